@@ -1,0 +1,156 @@
+#include "app/mdiform1.h"
+
+#include "app/databasefolder.h"
+#include "app/singleinstance.h"
+#include "data/dataerror.h"
+#include "sheets/sheet.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cmath>
+
+namespace suntab {
+
+namespace {
+
+template <class Form>
+std::unique_ptr<Sheet> make(const QString &databaseFolder)
+{
+    return std::make_unique<Form>(databaseFolder);
+}
+
+int twipsToPixels(double twips)
+{
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
+
+} // namespace
+
+const std::vector<SheetMenuItem> &sheetMenuItems()
+{
+    static const std::vector<SheetMenuItem> items = {
+        {"Menu1_B0401", "軸・穴公差", nullptr},
+        {"Menu1_B1176", "ボルト・ナット", nullptr},
+        {"Menu1_B1301", "キー", nullptr},
+        {"Menu1_B2220", "溶接式フランジ", nullptr},
+        {"Menu1_B2406", "Ｏリング", nullptr},
+        {"Menu1_B2804", "Ｃ形止め輪", nullptr},
+        {"Menu1_G3192", "形鋼", nullptr},
+        {"Menu1_G3459", "配管用SUS鋼管", nullptr},
+    };
+    return items;
+}
+
+QPointF centredPlace(float SW, float W, float SH, float H)
+{
+    const float left = (SW - W) / 2.0f;
+    const float top = (SH - H) / 2.0f;
+    return QPointF(left, top);
+}
+
+MDIForm1::MDIForm1(const QString &programFolder, QWidget *parent)
+    : QMainWindow(parent), m_programFolder(programFolder)
+{
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QStringLiteral("SUNTAB"));
+    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/app/suntab.xpm"))));
+    // Design place and size; the load handler replaces them before the
+    // window is first shown.
+    setGeometry(twipsToPixels(1365), twipsToPixels(4695), twipsToPixels(5340),
+                twipsToPixels(4920));
+
+    // The workspace keeps QMdiArea's own background, the platform's
+    // application-workspace colour.
+    m_workspace = new QMdiArea(this);
+    m_workspace->setObjectName(QStringLiteral("Workspace"));
+    setCentralWidget(m_workspace);
+
+    QMenu *jis = menuBar()->addMenu(QStringLiteral("ＪＩＳ"));
+    jis->setObjectName(QStringLiteral("Menu1"));
+    const auto &items = sheetMenuItems();
+    m_sheetWindows.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QAction *action = jis->addAction(QString::fromUtf8(items[i].caption));
+        action->setObjectName(QString::fromLatin1(items[i].menuName));
+        connect(action, &QAction::triggered, this, [this, i] { openSheet(i); });
+    }
+
+    QAction *end = menuBar()->addAction(QStringLiteral("終了"));
+    end->setObjectName(QStringLiteral("Menu_End"));
+    // Ends at once: no sheet is closed one by one and nothing is asked.
+    connect(end, &QAction::triggered, this, [] { QCoreApplication::exit(0); });
+}
+
+MDIForm1::~MDIForm1() = default;
+
+bool MDIForm1::load()
+{
+    if (anotherInstanceRunning(QCoreApplication::applicationFilePath()))
+        return false;
+
+    resize(twipsToPixels(10600), height());
+    resize(width(), twipsToPixels(9800));
+
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize();
+    const float SW = float(screenSize.width() * kTwipsPerPixel);
+    const float W = float(width() * kTwipsPerPixel);
+    const float SH = float(screenSize.height() * kTwipsPerPixel);
+    const float H = float(height() * kTwipsPerPixel);
+    const QPointF place = centredPlace(SW, W, SH, H);
+    move(twipsToPixels(place.x()), twipsToPixels(place.y()));
+
+    m_databaseFolder = databaseFolderFor(m_programFolder);
+    return true;
+}
+
+Sheet *MDIForm1::sheet(const QString &menuName) const
+{
+    const auto &items = sheetMenuItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (menuName == QLatin1String(items[i].menuName) && m_sheetWindows[i])
+            return qobject_cast<Sheet *>(m_sheetWindows[i]->widget());
+    }
+    return nullptr;
+}
+
+void MDIForm1::openSheet(std::size_t item)
+{
+    const SheetMenuItem &entry = sheetMenuItems()[item];
+    if (QMdiSubWindow *open = m_sheetWindows[item]) {
+        // An open sheet is only maximized again: nothing is read.
+        open->showMaximized();
+        m_workspace->setActiveSubWindow(open);
+        return;
+    }
+    if (!entry.create)
+        return;
+
+    std::unique_ptr<Sheet> sheet = entry.create(m_databaseFolder);
+    try {
+        sheet->load();
+    } catch (const DataError &error) {
+        // The sheet does not open; choosing its item again tries again.
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("SUNTAB"), error.message(),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("LoadError"));
+        box.exec();
+        return;
+    }
+
+    QMdiSubWindow *window = m_workspace->addSubWindow(sheet.release());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheetWindows[item] = window;
+    window->showMaximized();
+}
+
+} // namespace suntab
