@@ -1,0 +1,329 @@
+// The bundled sample SUNTAB.mdb, read back through DataControl as the sheets
+// read it: every table a sheet opens is there, within the sheet's capacity,
+// with a value in every field the sheet reads, numbers where a sheet computes,
+// and the standards' values at known places.
+#include "data/conversions.h"
+#include "data/datacontrol.h"
+#include "data/dataerror.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QtTest>
+
+#include <cmath>
+#include <vector>
+
+using namespace suntab;
+
+namespace {
+
+QString databasePath()
+{
+    return qEnvironmentVariable("SUNTAB_MDB");
+}
+
+struct Table
+{
+    QVector<QVector<FieldValue>> records;
+    int fieldCount = 0;
+};
+
+// Reads a whole table as a sheet's record load does: refresh, then every
+// record from the first until the end.
+Table readTable(const QString &name)
+{
+    DataControl data;
+    data.setDatabaseName(databasePath());
+    data.setRecordSource(name);
+    data.refresh();
+    Table table;
+    table.fieldCount = data.fieldCount();
+    for (data.moveFirst(); !data.eof(); data.moveNext()) {
+        QVector<FieldValue> record;
+        for (int i = 0; i < data.fieldCount(); ++i)
+            record.append(data.field(i));
+        table.records.append(record);
+    }
+    return table;
+}
+
+bool isNumber(const FieldValue &value)
+{
+    switch (value.type) {
+    case FieldValue::Type::Byte:
+    case FieldValue::Type::Integer:
+    case FieldValue::Type::Long:
+    case FieldValue::Type::Single:
+    case FieldValue::Type::Double:
+    case FieldValue::Type::Currency:
+    case FieldValue::Type::Decimal:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QList<int> range(int from, int to)
+{
+    QList<int> list;
+    for (int i = from; i <= to; ++i)
+        list.append(i);
+    return list;
+}
+
+// The row of a table whose designation field reads designation.
+int rowOf(const Table &table, int designationField, const QString &designation)
+{
+    for (int r = 0; r < table.records.size(); ++r) {
+        if (valueToText(table.records[r][designationField]) == designation)
+            return r;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestSampleData : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void tables_data();
+    void tables();
+    void knownValues_data();
+    void knownValues();
+    void toleranceWidthsGrowWithTheGrade();
+    void pipeMassFollowsTheStandardsFormula();
+};
+
+void TestSampleData::initTestCase()
+{
+    QVERIFY2(!databasePath().isEmpty(), "SUNTAB_MDB names no database");
+    QVERIFY2(QFileInfo::exists(databasePath()), qPrintable(databasePath() + " does not exist"));
+}
+
+void TestSampleData::tables_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<int>("fieldsRead");
+    QTest::addColumn<QList<int>>("designations");
+    // Fields stored as numbers: the ones a sheet computes with.
+    QTest::addColumn<QList<int>>("numbers");
+    // Fields stored as text that must still hold a plain number.
+    QTest::addColumn<QList<int>>("numericTexts");
+
+    QList<int> none;
+    QTest::newRow("B0401") << "B0401" << 13 << 7 << QList<int>{1} << range(2, 6) << none;
+    QTest::newRow("B1301") << "B1301" << 20 << 13 << QList<int>{1} << none
+                           << QList<int>{3, 4, 5, 6, 7, 9, 10, 11, 12};
+    QTest::newRow("B1176") << "B1176" << 17 << 18 << QList<int>{1} << none << range(2, 17);
+    QTest::newRow("B2220") << "B2220" << 31 << 21 << QList<int>{1, 2} << QList<int>{7, 15}
+                           << QList<int>{3, 4, 5, 6, 8, 9, 10, 11, 13, 14, 16, 17, 18, 19};
+    QList<int> pipeNumbers{3};
+    QList<int> pipeMasses;
+    for (int s = 0; s < 7; ++s) {
+        pipeNumbers.append(3 * s + 5);
+        pipeMasses.append(3 * s + 6);
+    }
+    QTest::newRow("G3459") << "G3459" << 18 << 25 << QList<int>{1, 2} << pipeNumbers << pipeMasses;
+    // Field 8 of the H-sections holds "-": they have no toe radius.
+    QTest::newRow("G3192_1") << "G3192_1" << 50 << 10 << QList<int>{2} << none << range(3, 9);
+    QTest::newRow("G3192_2") << "G3192_2" << 50 << 10 << QList<int>{2} << none
+                             << QList<int>{3, 4, 5, 6, 7, 9};
+    QTest::newRow("G3192_3") << "G3192_3" << 50 << 10 << QList<int>{2} << none << range(3, 9);
+    QTest::newRow("G3192_4") << "G3192_4" << 50 << 10 << QList<int>{2} << none << range(3, 9);
+    QTest::newRow("B2804_1") << "B2804_1" << 50 << 11 << QList<int>{1} << none << range(1, 10);
+    QTest::newRow("B2804_2") << "B2804_2" << 50 << 11 << QList<int>{1} << none << range(1, 10);
+    QTest::newRow("B2406_G") << "B2406_G" << 130 << 15 << QList<int>{1} << none << range(2, 14);
+    QTest::newRow("B2406_P") << "B2406_P" << 130 << 15 << QList<int>{1} << none << range(2, 14);
+}
+
+void TestSampleData::tables()
+{
+    QFETCH(QString, table);
+    QFETCH(int, capacity);
+    QFETCH(int, fieldsRead);
+    QFETCH(QList<int>, designations);
+    QFETCH(QList<int>, numbers);
+    QFETCH(QList<int>, numericTexts);
+
+    const Table t = readTable(table);
+    QVERIFY2(!t.records.isEmpty(), "no records");
+    QVERIFY2(t.records.size() <= capacity,
+             qPrintable(QStringLiteral("%1 records, capacity %2").arg(t.records.size()).arg(capacity)));
+    QVERIFY(t.fieldCount >= fieldsRead);
+
+    QSet<QString> seen[3];
+    for (int r = 0; r < t.records.size(); ++r) {
+        const auto &record = t.records[r];
+        const QString where = QStringLiteral("record %1").arg(r + 1);
+        // Field 0 is the running number.
+        QCOMPARE(valueToText(record[0]), QString::number(r + 1));
+        for (int f = 0; f < fieldsRead; ++f)
+            QVERIFY2(!record[f].isNull(), qPrintable(where + QStringLiteral(", field %1 is null").arg(f)));
+        for (int k = 0; k < designations.size(); ++k) {
+            const QString name = valueToText(record[designations[k]]).trimmed();
+            QVERIFY2(!name.isEmpty(), qPrintable(where + ": empty designation"));
+            // A size list with two equal entries would hide a size.
+            QVERIFY2(!seen[k].contains(name), qPrintable(where + ": designation repeated: " + name));
+            seen[k].insert(name);
+        }
+        for (int f : numbers) {
+            QVERIFY2(isNumber(record[f]), qPrintable(where + QStringLiteral(", field %1 is no number").arg(f)));
+            if (table == "B0401")
+                QVERIFY(toInteger16(record[f]).has_value());
+        }
+        for (int f : numericTexts) {
+            const QString text = valueToText(record[f]);
+            QVERIFY2(numberFromText(text).has_value(),
+                     qPrintable(where + QStringLiteral(", field %1 holds no number: %2").arg(f).arg(text)));
+        }
+    }
+}
+
+void TestSampleData::knownValues_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("designationField");
+    QTest::addColumn<QString>("designation");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("expected");
+
+    const auto add = [](const char *table, int df, const QString &designation, int field, const QString &expected) {
+        QTest::addRow("%s %s field %d", table, qPrintable(designation), field)
+            << QString::fromLatin1(table) << df << designation << field << expected;
+    };
+    const auto u = [](const char *s) { return QString::fromUtf8(s); };
+
+    // Tolerance widths and the upper deviation of f, in micrometres.
+    add("B0401", 1, u("～3"), 2, "6");
+    add("B0401", 1, u("～3"), 6, "-6");
+    add("B0401", 1, u("18～30"), 3, "21");
+    add("B0401", 1, u("18～30"), 6, "-20");
+    add("B0401", 1, u("80～120"), 5, "87");
+    add("B0401", 1, u("400～500"), 2, "40");
+    add("B0401", 1, u("400～500"), 6, "-68");
+    // Parallel keys.
+    add("B1301", 1, u("6～8"), 2, u("2×2"));
+    add("B1301", 1, u("6～8"), 4, "-0.006");
+    add("B1301", 1, u("6～8"), 5, "-0.031");
+    add("B1301", 1, u("6～8"), 7, "-0.029");
+    add("B1301", 1, u("6～8"), 8, u("±0.0125"));
+    add("B1301", 1, u("6～8"), 10, "1.0");
+    add("B1301", 1, u("30～38"), 2, u("10×8"));
+    add("B1301", 1, u("30～38"), 9, "5.0");
+    add("B1301", 1, u("30～38"), 11, "+0.2");
+    add("B1301", 1, u("200～230"), 2, u("50×28"));
+    add("B1301", 1, u("200～230"), 8, u("±0.031"));
+    // Bolts, nuts, socket head cap screws, washers.
+    add("B1176", 1, "M10", 2, "1.5");
+    add("B1176", 1, "M10", 5, "16");
+    add("B1176", 1, "M10", 6, "17.77");
+    add("B1176", 1, "M10", 11, "16");
+    add("B1176", 1, "M10", 13, "17.5");
+    add("B1176", 1, "M10", 14, "10.8");
+    add("B1176", 1, "M10", 16, "20");
+    add("B1176", 1, "M6", 7, "5.2");
+    add("B1176", 1, "M24", 17, "4");
+    // Welding flanges: 5K block from field 5, 10K block from field 13.
+    add("B2220", 1, "50A", 2, "2B");
+    add("B2220", 1, "50A", 3, "60.5");
+    add("B2220", 1, "50A", 5, "130");
+    add("B2220", 1, "50A", 7, "0");
+    add("B2220", 1, "50A", 9, "105");
+    add("B2220", 1, "50A", 13, "155");
+    add("B2220", 1, "50A", 17, "120");
+    add("B2220", 1, "50A", 20, "M16");
+    add("B2220", 1, "100A", 18, "8");
+    // Stainless pipe: schedule s is fields 3s+4 to 3s+6.
+    add("G3459", 1, "100A", 2, "4B");
+    add("G3459", 1, "100A", 3, "114.3");
+    add("G3459", 1, "100A", 14, "6");
+    add("G3459", 1, "100A", 15, "16.2");
+    add("G3459", 1, "15A", 8, "2.1");
+    add("G3459", 1, "6A", 23, "0");
+    add("G3459", 1, "300A", 23, "33.3");
+    // Steel sections.
+    add("G3192_1", 2, u("150×75×6.5×10"), 7, "10");
+    add("G3192_1", 2, u("150×75×6.5×10"), 9, "18.6");
+    add("G3192_2", 2, u("200×200×8×12"), 7, "13");
+    add("G3192_2", 2, u("200×200×8×12"), 9, "49.9");
+    add("G3192_3", 2, u("200×100×7×10"), 9, "26.0");
+    add("G3192_4", 2, u("50×50×6"), 6, "6");
+    add("G3192_4", 2, u("50×50×6"), 7, "4.5");
+    add("G3192_4", 2, u("50×50×6"), 9, "4.43");
+    // Retaining rings.
+    add("B2804_1", 1, "10", 3, "9.6");
+    add("B2804_1", 1, "10", 5, "-0.09");
+    add("B2804_1", 1, "10", 6, "1.15");
+    add("B2804_1", 1, "10", 8, "+0.14");
+    add("B2804_1", 1, "50", 3, "47.0");
+    add("B2804_1", 1, "50", 5, "-0.25");
+    add("B2804_2", 1, "20", 3, "21.0");
+    add("B2804_2", 1, "20", 5, "+0.21");
+    // O-ring grooves.
+    add("B2406_G", 1, "G25", 2, "25");
+    add("B2406_G", 1, "G25", 5, "30");
+    add("B2406_G", 1, "G25", 10, "7.3");
+    add("B2406_G", 1, "G150", 5, "160");
+    add("B2406_P", 1, "P320", 5, "335");
+    add("B2406_P", 1, "P320", 8, "11");
+}
+
+void TestSampleData::knownValues()
+{
+    QFETCH(QString, table);
+    QFETCH(int, designationField);
+    QFETCH(QString, designation);
+    QFETCH(int, field);
+    QFETCH(QString, expected);
+
+    const Table t = readTable(table);
+    const int r = rowOf(t, designationField, designation);
+    QVERIFY2(r >= 0, qPrintable("no record " + designation));
+    QCOMPARE(valueToText(t.records[r][field]), expected);
+}
+
+void TestSampleData::toleranceWidthsGrowWithTheGrade()
+{
+    const Table t = readTable("B0401");
+    int previousTol9 = 0;
+    for (const auto &record : t.records) {
+        const int tol6 = *toInteger16(record[2]);
+        const int tol7 = *toInteger16(record[3]);
+        const int tol8 = *toInteger16(record[4]);
+        const int tol9 = *toInteger16(record[5]);
+        const int f = *toInteger16(record[6]);
+        QVERIFY(0 < tol6 && tol6 < tol7 && tol7 < tol8 && tol8 < tol9);
+        QVERIFY(tol9 > previousTol9);
+        QVERIFY(f < 0);
+        previousTol9 = tol9;
+    }
+}
+
+// The unit mass of a stainless pipe is the standard's W = 0.02491 t (D - t),
+// kg/m, to three significant figures.
+void TestSampleData::pipeMassFollowsTheStandardsFormula()
+{
+    const Table t = readTable("G3459");
+    for (const auto &record : t.records) {
+        const double od = *numberFromText(valueToText(record[3]));
+        for (int s = 0; s < 7; ++s) {
+            const double wall = *numberFromText(valueToText(record[3 * s + 5]));
+            const double mass = *numberFromText(valueToText(record[3 * s + 6]));
+            if (wall == 0) {
+                QCOMPARE(mass, 0.0);
+                continue;
+            }
+            const double w = 0.02491 * wall * (od - wall);
+            const double unit = std::pow(10.0, std::floor(std::log10(w)) - 2);
+            QVERIFY2(std::abs(mass - w) <= unit / 2 + 1e-9,
+                     qPrintable(QStringLiteral("%1 schedule block %2: %3 for %4")
+                                    .arg(valueToText(record[1])).arg(s).arg(mass).arg(w)));
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSampleData)
+#include "test_sampledata.moc"
