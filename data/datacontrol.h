@@ -4,8 +4,9 @@
 #include "data/fieldvalue.h"
 
 #include <QString>
+#include <QStringList>
 
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 namespace suntab {
@@ -28,7 +29,9 @@ public:
     const QString &recordSource() const { return m_recordSource; }
 
     // Opens the table's records; the first record, if any, becomes current.
-    // Throws DataError when the file or the table cannot be read.
+    // The file is opened read-only, read whole and closed again at once.
+    // Throws DataError when the file or the table cannot be read; the control
+    // then holds no records.
     void refresh();
 
     void moveFirst();
@@ -39,13 +42,25 @@ public:
     int recordNumber() const;
     int fieldCount() const;
 
+    // The column name of field i, or empty.
+    QString fieldName(int i) const;
+
     // Field i of the current record. Throws DataError (naming file, table,
     // record and field) when there is no current record or no field i.
     const FieldValue &field(int i) const;
+    // Field i as the record load shows it (valueToText).
+    QString fieldText(int i) const;
+    // Field i read as a signed 16-bit integer (toInteger16). Throws DataError
+    // when it holds no value, no number, or one out of range.
+    std::int16_t fieldInteger16(int i) const;
+
+    // Field i of the current record as messages name it.
+    FieldPlace place(int i) const;
 
 private:
     QString m_databaseName;
     QString m_recordSource;
+    QStringList m_fieldNames;
     std::vector<std::vector<FieldValue>> m_records;
     int m_fieldCount = 0;
     std::size_t m_current = 0;

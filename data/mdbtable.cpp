@@ -1,0 +1,572 @@
+#include "data/mdbtable.h"
+
+#include "data/dataerror.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+// mdbtools.h includes glib inside extern "C"; glib must come first for C++.
+#include <glib.h>
+#include <mdbtools.h>
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+// How the file is read, and why:
+// - libmdb opens it read-only (MDB_NOFLAGS) and is closed again before
+//   refresh() returns, so the file is never held open between reads.
+// - The catalog is read here from MSysObjects (page 2) rather than through
+//   mdb_read_catalog, whose parser of object properties can loop forever or
+//   grow without bound on damaged files; only Id, Name, Type and Flags are
+//   needed.
+// - libmdb 1.0 trusts the file in places: a table definition whose usage map
+//   cannot be found leaves usage_map NULL and the first fetch dereferences
+//   it, and its memo reader follows a chain that points to itself forever.
+//   Every pointer and count is checked before use, and long values are
+//   followed here with a guard against cycles.
+// - Values are taken from the raw bytes, never from libmdb's bound strings,
+//   which follow the process locale and print doubles with 16 digits.
+// - Jet3 text is decoded with Microsoft's code page (CP932 for Japanese),
+//   not glibc's SHIFT-JIS that libmdb picks, which maps 0x5C to the yen sign
+//   and 0x8160 to the wave dash.
+
+namespace suntab {
+
+namespace {
+
+constexpr unsigned MaxRows = 1000000;       // far beyond any reference table
+constexpr unsigned MaxLongValuePieces = 65536;
+constexpr int OffsetMask = 0x1fff;
+
+struct HandleCloser
+{
+    void operator()(MdbHandle *mdb) const { mdb_close(mdb); }
+};
+using Handle = std::unique_ptr<MdbHandle, HandleCloser>;
+
+struct TableFreer
+{
+    void operator()(MdbTableDef *table) const { mdb_free_tabledef(table); }
+};
+using TableDef = std::unique_ptr<MdbTableDef, TableFreer>;
+
+// Sets an environment variable for the life of the object (libmdb reads its
+// converter settings from the environment), then puts the old value back.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const char *value) : m_name(name)
+    {
+        if (const char *old = std::getenv(name))
+            m_old = std::string(old);
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    const char *m_name;
+    std::optional<std::string> m_old;
+};
+
+// A converter from a code page to UTF-8.
+class CodePageDecoder
+{
+public:
+    explicit CodePageDecoder(const std::string &charset)
+        : m_charset(charset), m_cd(iconv_open("UTF-8", charset.c_str()))
+    {
+    }
+    ~CodePageDecoder()
+    {
+        if (valid())
+            iconv_close(m_cd);
+    }
+    CodePageDecoder(const CodePageDecoder &) = delete;
+    CodePageDecoder &operator=(const CodePageDecoder &) = delete;
+
+    bool valid() const { return m_cd != iconv_t(-1); }
+    const std::string &charset() const { return m_charset; }
+
+    // A byte sequence the code page does not define becomes U+FFFD.
+    QString decode(const QByteArray &bytes) const
+    {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        QByteArray out(bytes.size() * 3 + 16, Qt::Uninitialized);
+        char *in = const_cast<char *>(bytes.constData());
+        std::size_t inLeft = std::size_t(bytes.size());
+        std::size_t used = 0;
+        while (inLeft > 0) {
+            char *outPtr = out.data() + used;
+            std::size_t outLeft = std::size_t(out.size()) - used;
+            std::size_t result = iconv(m_cd, &in, &inLeft, &outPtr, &outLeft);
+            used = std::size_t(outPtr - out.data());
+            if (result != std::size_t(-1))
+                break;
+            if (errno == E2BIG || std::size_t(out.size()) - used < 3) {
+                out.resize(out.size() * 2);
+                continue;
+            }
+            std::memcpy(out.data() + used, "\xEF\xBF\xBD", 3);
+            used += 3;
+            ++in;
+            --inLeft;
+        }
+        out.truncate(int(used));
+        return QString::fromUtf8(out);
+    }
+
+private:
+    std::string m_charset;
+    iconv_t m_cd;
+};
+
+// Text of either format: Jet4 is UCS-2, Jet3 bytes of the file's code page.
+class TextDecoder
+{
+public:
+    explicit TextDecoder(MdbHandle *mdb)
+    {
+        if (!IS_JET3(mdb))
+            return;
+        // Microsoft's code page of the file's header; a code page iconv does
+        // not know would turn every character into "?" without complaint, so
+        // fall back to Japanese Windows' own.
+        if (mdb->f->code_page != 0) {
+            m_codePage = std::make_unique<CodePageDecoder>("CP" + std::to_string(mdb->f->code_page));
+            if (!m_codePage->valid())
+                m_codePage.reset();
+        }
+        if (!m_codePage)
+            m_codePage = std::make_unique<CodePageDecoder>("CP932");
+    }
+
+    // The charset libmdb should use for Jet3 names (empty for Jet4).
+    std::string jet3Charset() const { return m_codePage ? m_codePage->charset() : std::string(); }
+
+    QString decode(const QByteArray &bytes) const
+    {
+        return m_codePage ? m_codePage->decode(bytes) : decodeJet4Text(bytes);
+    }
+
+private:
+    std::unique_ptr<CodePageDecoder> m_codePage;
+};
+
+std::uint32_t u32(const unsigned char *p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
+           | std::uint32_t(p[3]) << 24;
+}
+
+std::uint64_t u64(const unsigned char *p)
+{
+    return std::uint64_t(u32(p)) | std::uint64_t(u32(p + 4)) << 32;
+}
+
+double f64(const unsigned char *p)
+{
+    std::uint64_t bits = u64(p);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+float f32(const unsigned char *p)
+{
+    std::uint32_t bits = u32(p);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+int pageSize(const MdbHandle *mdb)
+{
+    return int(std::min<ssize_t>(mdb->fmt->pg_size, MDB_PGSIZE));
+}
+
+bool withinPage(const MdbHandle *mdb, long start, long length)
+{
+    return start >= 0 && length >= 0 && start + length <= pageSize(mdb);
+}
+
+bool columnsSound(const MdbTableDef *table)
+{
+    if (!table->columns || table->columns->len != table->num_cols)
+        return false;
+    for (unsigned i = 0; i < table->num_cols; ++i)
+        if (!g_ptr_array_index(table->columns, i))
+            return false;
+    return true;
+}
+
+MdbColumn *column(const MdbTableDef *table, unsigned i)
+{
+    return static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
+}
+
+// Opens a table definition page as libmdb's table, with its columns; the
+// entry must outlive the returned table.
+TableDef openTable(MdbHandle *mdb, MdbCatalogEntry &entry, unsigned long page, const char *name)
+{
+    std::memset(&entry, 0, sizeof entry);
+    entry.mdb = mdb;
+    entry.object_type = MDB_TABLE;
+    entry.table_pg = page;
+    std::snprintf(entry.object_name, sizeof entry.object_name, "%s", name);
+    TableDef table(mdb_read_table(&entry));
+    if (!table || !table->usage_map || table->map_sz < 1)
+        return nullptr;
+    if (!mdb_read_columns(table.get()) || !columnsSound(table.get()))
+        return nullptr;
+    return table;
+}
+
+// The raw bytes of a column's value in the current row, when present.
+std::optional<QByteArray> currentBytes(MdbHandle *mdb, const MdbColumn *col)
+{
+    if (col->cur_value_len <= 0 || !withinPage(mdb, col->cur_value_start, col->cur_value_len))
+        return std::nullopt;
+    return QByteArray(reinterpret_cast<const char *>(mdb->pg_buf) + col->cur_value_start,
+                      col->cur_value_len);
+}
+
+// The TDEF page of the named table, from MSysObjects.
+unsigned long findTablePage(MdbHandle *mdb, const TextDecoder &text, const QString &path,
+                            const QString &wanted)
+{
+    MdbCatalogEntry entry;
+    TableDef catalog = openTable(mdb, entry, 2, "MSysObjects");
+    if (!catalog)
+        throw notADatabaseError(path);
+
+    int idCol = -1, nameCol = -1, typeCol = -1;
+    for (unsigned i = 0; i < catalog->num_cols; ++i) {
+        const MdbColumn *col = column(catalog.get(), i);
+        if (!g_ascii_strcasecmp(col->name, "Id") && col->col_type == MDB_LONGINT)
+            idCol = int(i);
+        else if (!g_ascii_strcasecmp(col->name, "Name") && col->col_type == MDB_TEXT)
+            nameCol = int(i);
+        else if (!g_ascii_strcasecmp(col->name, "Type") && col->col_type == MDB_INT)
+            typeCol = int(i);
+    }
+    if (idCol < 0 || nameCol < 0 || typeCol < 0)
+        throw notADatabaseError(path);
+
+    mdb_rewind_table(catalog.get());
+    unsigned rows = 0;
+    while (mdb_fetch_row(catalog.get())) {
+        if (++rows > MaxRows)
+            throw notADatabaseError(path);
+        auto id = currentBytes(mdb, column(catalog.get(), unsigned(idCol)));
+        auto name = currentBytes(mdb, column(catalog.get(), unsigned(nameCol)));
+        auto type = currentBytes(mdb, column(catalog.get(), unsigned(typeCol)));
+        if (!id || id->size() < 4 || !name || !type || type->size() < 2)
+            continue;
+        const int objectType = static_cast<unsigned char>(type->at(0)) & 0x7F;
+        if (objectType != MDB_TABLE)
+            continue;
+        if (text.decode(*name).compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        const unsigned long page = u32(reinterpret_cast<const unsigned char *>(id->constData()))
+                                   & 0x00FFFFFF;
+        if (page == 0)
+            throw notADatabaseError(path);
+        return page;
+    }
+    throw tableMissingError(path, wanted);
+}
+
+// A memo or OLE value: 12 bytes in the row naming where the data lies,
+// inline, in one long-value row, or in a chain of them.
+std::optional<QByteArray> readLongValue(MdbHandle *mdb, const unsigned char *field, int size)
+{
+    if (size < MDB_MEMO_OVERHEAD)
+        return std::nullopt;
+    const std::uint32_t header = u32(field);
+    const std::uint32_t length = header & 0x00FFFFFF;
+    const std::uint32_t flags = header & 0xFF000000;
+    std::uint32_t pgRow = u32(field + 4);
+
+    if (flags & 0x80000000) {
+        const int available = size - MDB_MEMO_OVERHEAD;
+        return QByteArray(reinterpret_cast<const char *>(field) + MDB_MEMO_OVERHEAD,
+                          int(std::min<std::uint32_t>(length, std::uint32_t(available))));
+    }
+
+    QByteArray value;
+    std::set<std::uint32_t> visited;
+    const bool single = flags & 0x40000000;
+    while (pgRow != 0) {
+        if (!visited.insert(pgRow).second || visited.size() > MaxLongValuePieces)
+            return std::nullopt; // a chain that comes back on itself
+        void *buffer = nullptr;
+        int start = 0;
+        std::size_t rowLength = 0;
+        if (mdb_find_pg_row(mdb, int(pgRow), &buffer, &start, &rowLength) != 0 || !buffer)
+            return std::nullopt;
+        const auto *page = static_cast<const unsigned char *>(buffer);
+        if (page[0] != MDB_PAGE_DATA || !withinPage(mdb, start, long(rowLength)))
+            return std::nullopt;
+        const unsigned char *row = page + start;
+        if (single) {
+            value.append(reinterpret_cast<const char *>(row), int(rowLength));
+            break;
+        }
+        if (rowLength < 4)
+            return std::nullopt;
+        pgRow = u32(row);
+        value.append(reinterpret_cast<const char *>(row) + 4, int(rowLength - 4));
+        if (std::uint32_t(value.size()) >= length)
+            break;
+    }
+    if (std::uint32_t(value.size()) > length)
+        value.truncate(int(length));
+    return value;
+}
+
+// One field of the current row (mdb->pg_buf), from what mdb_crack_row found.
+std::optional<FieldValue> fieldValue(MdbHandle *mdb, const MdbColumn *col, const MdbField &field,
+                                     const TextDecoder &text)
+{
+    FieldValue value;
+    if (col->col_type == MDB_BOOL) {
+        // A boolean has no data: its null-mask bit is the value.
+        value.type = FieldValue::Type::Boolean;
+        value.integer = field.is_null ? 0 : 1;
+        return value;
+    }
+    if (field.is_null)
+        return value;
+    if (!withinPage(mdb, field.start, field.siz))
+        return std::nullopt;
+    const unsigned char *p = mdb->pg_buf + field.start;
+    const int size = field.siz;
+    auto needs = [&](int bytes) { return size >= bytes; };
+
+    switch (col->col_type) {
+    case MDB_BYTE:
+        if (!needs(1))
+            return std::nullopt;
+        value.type = FieldValue::Type::Byte;
+        value.integer = p[0];
+        return value;
+    case MDB_INT:
+        if (!needs(2))
+            return std::nullopt;
+        value.type = FieldValue::Type::Integer;
+        value.integer = std::int16_t(std::uint16_t(p[0] | p[1] << 8));
+        return value;
+    case MDB_LONGINT:
+        if (!needs(4))
+            return std::nullopt;
+        value.type = FieldValue::Type::Long;
+        value.integer = std::int32_t(u32(p));
+        return value;
+    case MDB_MONEY:
+        if (!needs(8))
+            return std::nullopt;
+        value.type = FieldValue::Type::Currency;
+        value.integer = std::int64_t(u64(p));
+        return value;
+    case MDB_FLOAT:
+        if (!needs(4))
+            return std::nullopt;
+        value.type = FieldValue::Type::Single;
+        value.number = double(f32(p));
+        return value;
+    case MDB_DOUBLE:
+        if (!needs(8))
+            return std::nullopt;
+        value.type = FieldValue::Type::Double;
+        value.number = f64(p);
+        return value;
+    case MDB_DATETIME:
+        if (!needs(8))
+            return std::nullopt;
+        value.type = FieldValue::Type::DateTime;
+        value.number = f64(p);
+        return value;
+    case MDB_NUMERIC:
+        if (!needs(17))
+            return std::nullopt;
+        value.type = FieldValue::Type::Decimal;
+        // libmdb swaps the names: col_prec holds the scale.
+        value.text = decimalText(p, col->col_prec);
+        return value;
+    case MDB_TEXT:
+        value.type = FieldValue::Type::Text;
+        value.text = text.decode(QByteArray(reinterpret_cast<const char *>(p), size));
+        return value;
+    case MDB_MEMO: {
+        auto bytes = readLongValue(mdb, p, size);
+        if (!bytes)
+            return std::nullopt;
+        value.type = FieldValue::Type::Text;
+        value.text = text.decode(*bytes);
+        return value;
+    }
+    case MDB_OLE: {
+        auto bytes = readLongValue(mdb, p, size);
+        if (!bytes)
+            return std::nullopt;
+        value.type = FieldValue::Type::Binary;
+        value.bytes = *bytes;
+        return value;
+    }
+    default: // Binary, replication id and anything newer: the bytes as stored
+        value.type = FieldValue::Type::Binary;
+        value.bytes = QByteArray(reinterpret_cast<const char *>(p), size);
+        return value;
+    }
+}
+
+} // namespace
+
+QString decodeJet4Text(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const int n = bytes.size();
+    std::u16string units;
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+        bool oneByte = true;
+        for (int i = 2; i < n;) {
+            if (p[i] == 0) {
+                oneByte = !oneByte;
+                ++i;
+            } else if (oneByte) {
+                units += char16_t(p[i++]);
+            } else if (i + 1 < n) {
+                units += char16_t(p[i] | p[i + 1] << 8);
+                i += 2;
+            } else {
+                break;
+            }
+        }
+    } else {
+        for (int i = 0; i + 1 < n; i += 2)
+            units += char16_t(p[i] | p[i + 1] << 8);
+    }
+    return QString::fromUtf16(units.data(), qsizetype(units.size()));
+}
+
+QString decimalText(const unsigned char bytes[17], int scale)
+{
+    unsigned __int128 magnitude = 0;
+    for (int word = 0; word < 4; ++word)
+        magnitude = magnitude << 32 | u32(bytes + 1 + 4 * word);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (scale < 0)
+        scale = 0;
+    if (digits.size() <= std::size_t(scale))
+        digits.insert(0, std::size_t(scale) + 1 - digits.size(), '0');
+    std::string whole = digits.substr(0, digits.size() - std::size_t(scale));
+    std::string fraction = digits.substr(digits.size() - std::size_t(scale));
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    std::string out = whole;
+    if (!fraction.empty())
+        out += '.' + fraction;
+    if (bytes[0] != 0 && out != "0")
+        out.insert(0, 1, '-');
+    return QString::fromLatin1(out.c_str());
+}
+
+MdbTableContents readMdbTable(const QString &databasePath, const QString &tableName)
+{
+    const QFileInfo info(databasePath);
+    if (databasePath.isEmpty() || !info.exists())
+        throw fileMissingError(databasePath);
+    if (!info.isFile() || !info.isReadable())
+        throw fileUnreadableError(databasePath);
+    {
+        QFile probe(databasePath);
+        if (!probe.open(QIODevice::ReadOnly))
+            throw fileUnreadableError(databasePath);
+    }
+
+    Handle mdb;
+    {
+        // libmdb's converter writes UTF-8 whatever the user's environment says.
+        ScopedEnv output("MDBICONV", "UTF-8");
+        mdb.reset(mdb_open(QFile::encodeName(databasePath).constData(), MDB_NOFLAGS));
+    }
+    if (!mdb || !mdb->f || !mdb->fmt)
+        throw notADatabaseError(databasePath);
+
+    const TextDecoder text(mdb.get());
+    if (IS_JET3(mdb.get())) {
+        // Column names go through libmdb's own converter: give it the same
+        // code page as the values.
+        ScopedEnv output("MDBICONV", "UTF-8");
+        ScopedEnv jet3("MDB_JET3_CHARSET", text.jet3Charset().c_str());
+        mdb_iconv_close(mdb.get());
+        mdb_iconv_init(mdb.get());
+    }
+
+    const unsigned long page = findTablePage(mdb.get(), text, databasePath, tableName);
+
+    MdbCatalogEntry entry;
+    TableDef table = openTable(mdb.get(), entry, page, tableName.toUtf8().constData());
+    if (!table)
+        throw tableDamagedError(databasePath, tableName);
+
+    MdbTableContents contents;
+    for (unsigned i = 0; i < table->num_cols; ++i)
+        contents.fieldNames << QString::fromUtf8(column(table.get(), i)->name);
+
+    std::vector<MdbField> fields(std::max(1u, table->num_cols));
+    mdb_rewind_table(table.get());
+    while (mdb_fetch_row(table.get())) {
+        const int recordNumber = int(contents.records.size()) + 1;
+        FieldPlace place{databasePath, tableName, recordNumber, 0, QString()};
+        if (unsigned(recordNumber) > MaxRows)
+            throw tableDamagedError(databasePath, tableName);
+        // mdb_fetch_row has just read row cur_row - 1 of the page in pg_buf;
+        // crack it again to tell a null from an empty text.
+        int start = 0;
+        std::size_t size = 0;
+        if (table->cur_row == 0
+            || mdb_find_row(mdb.get(), int(table->cur_row - 1), &start, &size) != 0)
+            throw recordDamagedError(place);
+        start &= OffsetMask;
+        if (!withinPage(mdb.get(), start, long(size))
+            || mdb_crack_row(table.get(), start, size, fields.data()) < 0)
+            throw recordDamagedError(place);
+
+        std::vector<FieldValue> record;
+        record.reserve(table->num_cols);
+        for (unsigned i = 0; i < table->num_cols; ++i) {
+            place.field = int(i);
+            place.fieldName = contents.fieldNames.value(int(i));
+            if (fields[i].colnum != int(i))
+                throw recordDamagedError(place);
+            auto value = fieldValue(mdb.get(), column(table.get(), i), fields[i], text);
+            if (!value)
+                throw recordDamagedError(place);
+            record.push_back(std::move(*value));
+        }
+        contents.records.push_back(std::move(record));
+    }
+    return contents;
+}
+
+} // namespace suntab
