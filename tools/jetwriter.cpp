@@ -173,11 +173,7 @@ std::string quoted(const std::string &s)
     return "\"" + s + "\"";
 }
 
-[[noreturn]] void fail(const std::string &message)
-{
-    throw WriteError(message);
-}
-
+// Where a fault lies, for messages: "table "T", row 3, column "C"".
 struct Where
 {
     const std::string *table;
@@ -194,6 +190,12 @@ struct Where
         return s;
     }
 };
+
+[[noreturn]] void fail(const Where &where, const std::string &problem)
+{
+    throw WriteError(where.str() + ": " + problem, *where.table, where.row,
+                     where.column ? *where.column : std::string());
+}
 
 // ---------------------------------------------------------------- writer
 
@@ -256,12 +258,12 @@ std::u32string Writer::decodeText(const std::string &utf8, const Where &where)
 {
     std::u32string chars;
     if (!text::decodeUtf8(utf8, chars))
-        fail(where.str() + ": the text is not valid UTF-8");
+        fail(where, "the text is not valid UTF-8");
     for (char32_t c : chars) {
         if (c == 0)
-            fail(where.str() + ": the text holds a NUL character, which readers take as its end");
+            fail(where, "the text holds a NUL character, which readers take as its end");
         if (L_.jet4 && c > 0xFFFF)
-            fail(where.str() + ": " + text::codePointName(c) + " (" + text::encodeUtf8(c)
+            fail(where, "" + text::codePointName(c) + " (" + text::encodeUtf8(c)
                  + ") lies outside the Basic Multilingual Plane; Jet text is UCS-2");
     }
     return chars;
@@ -271,9 +273,9 @@ Bytes Writer::nameBytes(const std::string &name, const Where &where, const char 
 {
     const std::u32string chars = decodeText(name, where);
     if (chars.empty())
-        fail(where.str() + ": the " + what + " name is empty");
+        fail(where, std::string("the ") + what + " name is empty");
     if (chars.size() > 64)
-        fail(where.str() + ": the " + what + " name is longer than 64 characters");
+        fail(where, std::string("the ") + what + " name is longer than 64 characters");
     if (L_.jet4) {
         std::u16string units(chars.begin(), chars.end());
         return text::ucs2(units);
@@ -281,7 +283,7 @@ Bytes Writer::nameBytes(const std::string &name, const Where &where, const char 
     std::string bytes;
     char32_t bad = 0;
     if (!cp932_.encode(chars, bytes, bad))
-        fail(where.str() + ": the " + what + " name holds " + text::codePointName(bad) + " ("
+        fail(where, std::string("the ") + what + " name holds " + text::codePointName(bad) + " ("
              + text::encodeUtf8(bad) + "), which has no code page 932 form that reads back as itself");
     return Bytes(bytes.begin(), bytes.end());
 }
@@ -291,7 +293,7 @@ Bytes Writer::textBytes(const std::string &utf8, const ColumnDef &col, const Whe
 {
     const std::u32string chars = decodeText(utf8, where);
     if (!memo && chars.size() > std::size_t(col.textSize))
-        fail(where.str() + ": the text has " + std::to_string(chars.size())
+        fail(where, "the text has " + std::to_string(chars.size())
              + " characters, more than the column's size of " + std::to_string(col.textSize));
     if (L_.jet4) {
         std::u16string units(chars.begin(), chars.end());
@@ -299,16 +301,16 @@ Bytes Writer::textBytes(const std::string &utf8, const ColumnDef &col, const Whe
         const bool compress = col.compressible && (!memo || units.size() <= 1024);
         Bytes out;
         if (!text::jet4Text(units, compress, out))
-            fail(where.str() + ": a text starting with U+FEFF cannot be stored so that it reads back");
+            fail(where, "a text starting with U+FEFF cannot be stored so that it reads back");
         return out;
     }
     std::string bytes;
     char32_t bad = 0;
     if (!cp932_.encode(chars, bytes, bad))
-        fail(where.str() + ": " + text::codePointName(bad) + " (" + text::encodeUtf8(bad)
+        fail(where, "" + text::codePointName(bad) + " (" + text::encodeUtf8(bad)
              + ") has no code page 932 form that reads back as itself");
     if (!memo && bytes.size() > 255)
-        fail(where.str() + ": the text takes " + std::to_string(bytes.size())
+        fail(where, "the text takes " + std::to_string(bytes.size())
              + " bytes in code page 932, more than a Jet3 text column holds (255)");
     return Bytes(bytes.begin(), bytes.end());
 }
@@ -318,9 +320,9 @@ Bytes Writer::textBytes(const std::string &utf8, const ColumnDef &col, const Whe
 void Writer::finishColumns(TableDef &t)
 {
     if (t.columns.empty())
-        fail("table " + quoted(t.name) + ": a table needs at least one column");
+        fail(Where{&t.name, 0, nullptr}, "a table needs at least one column");
     if (t.columns.size() > 255)
-        fail("table " + quoted(t.name) + ": more than 255 columns");
+        fail(Where{&t.name, 0, nullptr}, "more than 255 columns");
     int fixedOffset = 0;
     int vars = 0;
     for (auto &c : t.columns) {
@@ -367,7 +369,7 @@ void Writer::finishColumns(TableDef &t)
         const Where w{&t.name, 0, &c.name};
         t.columnNameBytes.push_back(nameBytes(c.name, w, "column"));
         if (!seen.emplace(lower(c.name), 1).second)
-            fail(w.str() + ": the column name is used twice");
+            fail(w, "the column name is used twice");
     }
     t.nameBytes = nameBytes(t.name, Where{&t.name, 0, nullptr}, "table");
 }
@@ -408,11 +410,11 @@ TableDef Writer::makeUserTable(const Table &in)
         case ColumnType::Text: c.code = cText; break;
         case ColumnType::Memo: c.code = cMemo; break;
         default:
-            fail(Where{&t.name, 0, &c.name}.str() + ": unknown column type");
+            fail(Where{&t.name, 0, &c.name}, "unknown column type");
         }
         if (c.code == cText) {
             if (col.size < 1 || col.size > 255)
-                fail(Where{&t.name, 0, &c.name}.str() + ": a Text column's size must be 1 to 255, not "
+                fail(Where{&t.name, 0, &c.name}, "a Text column's size must be 1 to 255, not "
                      + std::to_string(col.size));
             c.textSize = col.size;
         }
@@ -635,7 +637,7 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
 {
     const std::size_t n = t.columns.size();
     if (row.size() != n)
-        fail(Where{&t.name, rowNumber, nullptr}.str() + ": the row has " + std::to_string(row.size())
+        fail(Where{&t.name, rowNumber, nullptr}, "the row has " + std::to_string(row.size())
              + " values for " + std::to_string(n) + " columns");
     Bytes fixedArea(std::size_t(t.fixedSize), 0);
     std::vector<std::optional<Bytes>> vars(std::size_t(t.varCount));
@@ -646,11 +648,11 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
         const Value &v = row[i];
         const Where where{&t.name, rowNumber, &c.name};
         auto mismatch = [&]() {
-            fail(where.str() + ": " + describe(v) + " does not fit a " + typeName(c.code) + " column");
+            fail(where, "" + describe(v) + " does not fit a " + typeName(c.code) + " column");
         };
         if (std::holds_alternative<std::monostate>(v)) {
             if (c.code == cBoolean)
-                fail(where.str() + ": a Boolean column cannot hold NULL (its value is its null bit)");
+                fail(where, "a Boolean column cannot hold NULL (its value is its null bit)");
             continue; // null: the mask bit stays 0, fixed bytes stay 0
         }
         bool present = true;
@@ -676,7 +678,7 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
                 hi = std::numeric_limits<std::int32_t>::max();
             }
             if (x < lo || x > hi)
-                fail(where.str() + ": " + std::to_string(x) + " is outside a " + typeName(c.code)
+                fail(where, "" + std::to_string(x) + " is outside a " + typeName(c.code)
                      + " column's range " + std::to_string(lo) + " to " + std::to_string(hi));
             if (c.code == cByte)
                 fx[0] = std::uint8_t(x);
@@ -692,12 +694,12 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
                 const std::int64_t x = std::get<std::int64_t>(v);
                 if (x > std::numeric_limits<std::int64_t>::max() / 10000
                     || x < std::numeric_limits<std::int64_t>::min() / 10000)
-                    fail(where.str() + ": " + std::to_string(x) + " is outside a Currency column's range");
+                    fail(where, "" + std::to_string(x) + " is outside a Currency column's range");
                 units = x * 10000;
             } else if (std::holds_alternative<double>(v)) {
                 const double x = std::get<double>(v) * 10000.0;
                 if (!std::isfinite(x) || std::fabs(x) >= 9.2e18)
-                    fail(where.str() + ": the number is outside a Currency column's range");
+                    fail(where, "the number is outside a Currency column's range");
                 units = std::llround(x); // Currency keeps four decimals
             } else {
                 mismatch();
@@ -713,7 +715,7 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
                 const std::int64_t w = std::get<std::int64_t>(v);
                 x = double(w);
                 if (c.code != cSingle && (x >= 9223372036854775808.0 || std::int64_t(x) != w))
-                    fail(where.str() + ": " + std::to_string(w) + " has no exact " + typeName(c.code)
+                    fail(where, "" + std::to_string(w) + " has no exact " + typeName(c.code)
                          + " form");
             } else if (std::holds_alternative<double>(v)) {
                 x = std::get<double>(v);
@@ -722,11 +724,11 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
             }
             if (c.code == cSingle) {
                 if (std::isfinite(x) && std::fabs(x) > double(std::numeric_limits<float>::max()))
-                    fail(where.str() + ": the number is outside a Single column's range");
+                    fail(where, "the number is outside a Single column's range");
                 putFloat(fx, float(x));
             } else {
                 if (c.code == cDateTime && !std::isfinite(x))
-                    fail(where.str() + ": a DateTime must be a finite number of days");
+                    fail(where, "a DateTime must be a finite number of days");
                 putDouble(fx, x);
             }
             break;
@@ -743,7 +745,7 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
             }
             // [length:3][flag:1][pg_row:4][0:4], then the value if inline
             if (data.size() >= (1u << 24))
-                fail(where.str() + ": the memo is too long");
+                fail(where, "the memo is too long");
             Bytes field(12, 0);
             std::uint8_t flag = 0x80;
             if (data.size() > maxInlineMemo) {
@@ -760,7 +762,7 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
             break;
         }
         default:
-            fail(where.str() + ": a " + typeName(c.code) + " column can only hold NULL here");
+            fail(where, "a " + typeName(c.code) + " column can only hold NULL here");
         }
         if (present)
             mask[i / 8] |= std::uint8_t(1u << (i % 8));
@@ -817,8 +819,7 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
                 } else if (j + 1 == jumps) {
                     table[j] = 0xFF; // nothing past this boundary: readers skip it
                 } else {
-                    fail(Where{&t.name, rowNumber, nullptr}.str()
-                         + ": the row's trailer is too long for a Jet3 row");
+                    fail(Where{&t.name, rowNumber, nullptr}, "the row's trailer is too long for a Jet3 row");
                 }
             }
             for (std::size_t j = jumps; j-- > 0;)
@@ -828,7 +829,7 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
         out.insert(out.end(), mask.begin(), mask.end());
     }
     if (out.size() > std::size_t(L_.maxRowSize))
-        fail(Where{&t.name, rowNumber, nullptr}.str() + ": the row takes " + std::to_string(out.size())
+        fail(Where{&t.name, rowNumber, nullptr}, "the row takes " + std::to_string(out.size())
              + " bytes, more than the " + std::to_string(L_.maxRowSize) + " a row may take");
     return out;
 }
@@ -897,7 +898,7 @@ void Writer::writeUsageMaps(const TableDef &t)
         for (std::uint32_t pg : pgs) {
             const std::uint32_t slot = pg / per;
             if (slot >= slots)
-                fail("table " + quoted(t.name) + ": the file is too large for a usage map");
+                fail(Where{&t.name, 0, nullptr}, "the file is too large for a usage map");
             auto it = bitmapPage.find(slot);
             if (it == bitmapPage.end()) {
                 const std::uint32_t bp = newPage();
@@ -1034,9 +1035,9 @@ Bytes Writer::run()
             if (ch >= 'A' && ch <= 'Z')
                 ch = char(ch - 'A' + 'a');
         if (key.rfind("msys", 0) == 0)
-            fail("table " + quoted(t.name) + ": names starting with \"MSys\" are kept for system tables");
+            fail(Where{&t.name, 0, nullptr}, "names starting with \"MSys\" are kept for system tables");
         if (!seen.emplace(key, 1).second)
-            fail("table " + quoted(t.name) + ": the table name is used twice");
+            fail(Where{&t.name, 0, nullptr}, "the table name is used twice");
     }
 
     // Pages 0, 1 and 2, then definitions and map pages.

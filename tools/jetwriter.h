@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -58,6 +59,20 @@ class WriteError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    WriteError(const std::string &message, std::string tableName, std::size_t rowNumber,
+               std::string columnName)
+        : std::runtime_error(message), table(std::move(tableName)), row(rowNumber),
+          column(std::move(columnName))
+    {
+    }
+
+    // Where the fault lies, for callers that point at their own source
+    // (a line of a file, say): the table's name (empty when the fault is
+    // not in one table), the row from 1 (0: no row) and the column's name
+    // (empty: no column).
+    std::string table;
+    std::size_t row = 0;
+    std::string column;
 };
 
 // The file's bytes. Deterministic: the same database gives the same bytes.
