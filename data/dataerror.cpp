@@ -21,7 +21,9 @@ QString atField(const FieldPlace &place)
     QString text = QStringLiteral("%1のレコード %2、フィールド %3")
                        .arg(inTable(place.database, place.table), QString::number(place.record),
                             QString::number(place.field));
-    if (!place.fieldName.isEmpty())
+    if (place.fieldName.isEmpty())
+        text += u' ';
+    else
         text += QStringLiteral("（%1）").arg(place.fieldName);
     return text;
 }
