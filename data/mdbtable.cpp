@@ -509,7 +509,11 @@ MdbTableContents readMdbTable(const QString &databasePath, const QString &tableN
         ScopedEnv output("MDBICONV", "UTF-8");
         mdb.reset(mdb_open(QFile::encodeName(databasePath).constData(), MDB_NOFLAGS));
     }
-    if (!mdb || !mdb->f || !mdb->fmt)
+    if (!mdb || !mdb->f || !mdb->fmt || mdb->fmt->pg_size <= 0 || mdb->fmt->pg_size > MDB_PGSIZE)
+        throw notADatabaseError(databasePath);
+    // A Jet file is made of whole pages; one that ends inside a page has
+    // lost its end, and libmdb would silently stop at the missing pages.
+    if (info.size() % mdb->fmt->pg_size != 0)
         throw notADatabaseError(databasePath);
 
     const TextDecoder text(mdb.get());
@@ -566,6 +570,12 @@ MdbTableContents readMdbTable(const QString &databasePath, const QString &tableN
         }
         contents.records.push_back(std::move(record));
     }
+    // The definition counts the table's records. Fewer or more means pages
+    // are missing or damaged, and libmdb's reading stops or wanders without
+    // saying so. A count of 0 is what Jet leaves after an unclean shutdown,
+    // so it proves nothing.
+    if (table->num_rows != 0 && table->num_rows != contents.records.size())
+        throw tableDamagedError(databasePath, tableName);
     return contents;
 }
 

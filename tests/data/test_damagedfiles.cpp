@@ -1,0 +1,362 @@
+// Damaged reference databases: truncated, random, a good header followed by
+// garbage, single faults that libmdb 1.0 does not survive on its own, and
+// many randomly changed bytes. Each must end in a DataError or in the
+// file's true records, never in a crash or a hang (CTest stops this test
+// after a short timeout).
+#include "data/conversions.h"
+#include "data/datacontrol.h"
+#include "fixtures.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
+using namespace suntab;
+using namespace fixtures;
+
+Q_DECLARE_METATYPE(jet::Format)
+
+namespace {
+
+jet::Database sample(jet::Format format)
+{
+    jet::Table sizes{"B1301",
+                     {{"No", jet::ColumnType::Long},
+                      {"Size", jet::ColumnType::Text, 20},
+                      {"Value", jet::ColumnType::Double},
+                      {"Note", jet::ColumnType::Memo}},
+                     {}};
+    std::string longNote;
+    for (int i = 0; i < 2500; ++i)
+        longNote += i % 2 ? "表" : "x";
+    for (int i = 1; i <= 40; ++i)
+        sizes.rows.push_back({whole(i), std::string("M") + std::to_string(i), real(i * 0.1),
+                              i == 3 ? jet::Value(longNote)
+                                     : jet::Value(std::string("φ") + std::to_string(i))});
+    jet::Database db;
+    db.format = format;
+    db.tables = {sizes, numberedTable("G3459", 20)};
+    return db;
+}
+
+// libmdb reports trouble on stdout and stderr; thousands of damaged files
+// would bury the test's own report, so it is silenced while they are read.
+class Silence
+{
+public:
+    Silence()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        m_out = dup(1);
+        m_err = dup(2);
+        FILE *null = std::fopen("/dev/null", "w");
+        if (null) {
+            dup2(fileno(null), 1);
+            dup2(fileno(null), 2);
+            std::fclose(null);
+        }
+    }
+    ~Silence()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(m_out, 1);
+        dup2(m_err, 2);
+        close(m_out);
+        close(m_err);
+    }
+
+private:
+    int m_out;
+    int m_err;
+};
+
+// Every record of the table as text, or nothing when reading failed with the
+// data layer's error.
+std::optional<QStringList> readTable(const QString &path, const QString &table)
+{
+    DataControl data;
+    data.setDatabaseName(path);
+    data.setRecordSource(table);
+    try {
+        data.refresh();
+        QStringList records;
+        for (data.moveFirst(); !data.eof(); data.moveNext()) {
+            QStringList fields;
+            for (int i = 0; i < data.fieldCount(); ++i)
+                fields << valueToText(data.field(i));
+            records << fields.join(u'|');
+        }
+        return records;
+    } catch (const DataError &error) {
+        if (error.message().isEmpty())
+            return QStringList{QStringLiteral("an error without a message")};
+        return std::nullopt;
+    }
+}
+
+const QStringList tables{QStringLiteral("B1301"), QStringLiteral("G3459")};
+
+std::uint32_t u32(const QByteArray &b, int at)
+{
+    return std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8 | std::uint8_t(b[at + 2]) << 16
+           | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+}
+
+void put32(QByteArray &b, int at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char(v >> (8 * i));
+}
+
+void put16(QByteArray &b, int at, std::uint16_t v)
+{
+    b[at] = char(v);
+    b[at + 1] = char(v >> 8);
+}
+
+std::uint16_t u16(const QByteArray &b, int at)
+{
+    return std::uint16_t(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8);
+}
+
+// The definition page of the table that has a column "Note" (B1301).
+int noteTableTdef(const QByteArray &b, int pageSize, bool jet4)
+{
+    const QByteArray name = jet4 ? QByteArray("N\0o\0t\0e\0", 8) : QByteArray("Note");
+    for (int page = 3; page * pageSize < b.size(); ++page)
+        if (b[page * pageSize] == 0x02 && b.mid(page * pageSize, pageSize).contains(name))
+            return page;
+    return -1;
+}
+
+} // namespace
+
+class TestDamagedFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void truncated_data();
+    void truncated();
+    void garbage_data();
+    void garbage();
+    void singleFaults_data();
+    void singleFaults();
+    void randomlyChangedBytes_data();
+    void randomlyChangedBytes();
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_bytes[2];
+    QList<QStringList> m_records[2]; // per table, from the intact file
+};
+
+static void addFormats()
+{
+    QTest::addColumn<jet::Format>("format");
+    QTest::newRow("Jet3") << jet::Format::Jet3;
+    QTest::newRow("Jet4") << jet::Format::Jet4;
+}
+
+void TestDamagedFiles::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    for (int f = 0; f < 2; ++f) {
+        m_bytes[f] = bytesOf(sample(f ? jet::Format::Jet4 : jet::Format::Jet3));
+        const QString path = m_dir.filePath(QStringLiteral("intact%1.mdb").arg(f));
+        writeBytes(path, m_bytes[f]);
+        for (const QString &table : tables) {
+            auto records = readTable(path, table);
+            QVERIFY(records);
+            m_records[f] << *records;
+        }
+        QCOMPARE(m_records[f][0].size(), 40);
+        QCOMPARE(m_records[f][1].size(), 20);
+    }
+}
+
+void TestDamagedFiles::truncated_data()
+{
+    addFormats();
+}
+
+// Cut anywhere, a file gives the error or, when the table's pages all
+// survive, its true records: never some of them.
+void TestDamagedFiles::truncated()
+{
+    QFETCH(jet::Format, format);
+    const int f = format == jet::Format::Jet4;
+    const QByteArray &whole = m_bytes[f];
+    const int page = pageSize(format);
+    QList<int> cuts{0, 1, 0x18, 0x80, page - 1, page, 2 * page, 2 * page + 100, 3 * page};
+    for (int p = 4; p * page < whole.size(); ++p)
+        cuts << p * page;
+    cuts << whole.size() / 2 << whole.size() - 1;
+
+    const QString path = m_dir.filePath("truncated.mdb");
+    int errors = 0;
+    Silence silence;
+    for (int cut : cuts) {
+        writeBytes(path, whole.left(cut));
+        for (int t = 0; t < tables.size(); ++t) {
+            auto records = readTable(path, tables[t]);
+            if (!records)
+                ++errors;
+            else if (*records != m_records[f][t])
+                QFAIL(qPrintable(QStringLiteral("cut at %1: wrong records of %2").arg(cut).arg(tables[t])));
+        }
+    }
+    // Most cuts lose something every table needs.
+    QVERIFY(errors > cuts.size());
+}
+
+void TestDamagedFiles::garbage_data()
+{
+    addFormats();
+}
+
+void TestDamagedFiles::garbage()
+{
+    QFETCH(jet::Format, format);
+    const int f = format == jet::Format::Jet4;
+    const int page = pageSize(format);
+    QRandomGenerator random(20240601u + unsigned(f));
+    const QString path = m_dir.filePath("garbage.mdb");
+    auto randomBytes = [&](int size) {
+        QByteArray b(size, Qt::Uninitialized);
+        for (char &c : b)
+            c = char(random.bounded(256));
+        return b;
+    };
+    QStringList failures;
+    {
+        Silence silence;
+        for (int round = 0; round < 20; ++round) {
+            const int pages = 3 + int(random.bounded(20));
+            // Random bytes, then the same behind the file's own header page
+            // (which libmdb accepts), then a zeroed body.
+            QList<QByteArray> files{randomBytes(pages * page),
+                                    m_bytes[f].left(page) + randomBytes(pages * page),
+                                    m_bytes[f].left(page) + QByteArray(pages * page, '\0')};
+            for (const QByteArray &file : files) {
+                writeBytes(path, file);
+                for (const QString &table : tables)
+                    if (readTable(path, table))
+                        failures << QStringLiteral("round %1: read %2").arg(round).arg(table);
+            }
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+}
+
+void TestDamagedFiles::singleFaults_data()
+{
+    QTest::addColumn<jet::Format>("format");
+    QTest::addColumn<QString>("fault");
+    for (const char *fault : {"memo chain points to itself", "usage map row empty",
+                              "usage map row missing", "table definition page not a definition"}) {
+        QTest::addRow("Jet3: %s", fault) << jet::Format::Jet3 << fault;
+        QTest::addRow("Jet4: %s", fault) << jet::Format::Jet4 << fault;
+    }
+}
+
+// Faults that crash libmdb 1.0 or make it loop for ever when its results
+// are trusted.
+void TestDamagedFiles::singleFaults()
+{
+    QFETCH(jet::Format, format);
+    QFETCH(QString, fault);
+    const int f = format == jet::Format::Jet4;
+    const int page = pageSize(format);
+    const int rowCount = f ? 0x0C : 0x08;
+    const int usageMapAt = f ? 55 : 35;
+    QByteArray b = m_bytes[f];
+    const int tdef = noteTableTdef(b, page, f);
+    QVERIFY(tdef > 0);
+
+    if (fault == "memo chain points to itself") {
+        // Long-value pages carry "LVAL" as their owner; the chain's rows
+        // start with the next row's page and row.
+        int patched = 0;
+        for (int p = 3; p * page < b.size(); ++p) {
+            const int at = p * page;
+            if (b[at] != 0x01 || b.mid(at + 4, 4) != "LVAL")
+                continue;
+            const int row = at + u16(b, at + rowCount + 2);
+            if (u32(b, row) != 0) {
+                put32(b, row, std::uint32_t(p) << 8);
+                ++patched;
+            }
+        }
+        QVERIFY(patched > 0);
+    } else if (fault == "usage map row empty" || fault == "usage map row missing") {
+        const std::uint32_t map = u32(b, tdef * page + usageMapAt);
+        const int mapPage = int(map >> 8) * page;
+        QCOMPARE(map & 0xFF, 0u);
+        if (fault == "usage map row empty") {
+            // Row 1 (the free-space map) made empty, and named as the map.
+            put16(b, mapPage + rowCount + 4, u16(b, mapPage + rowCount + 2));
+            put32(b, tdef * page + usageMapAt, map | 1);
+        } else {
+            put32(b, tdef * page + usageMapAt, map | 7);
+        }
+    } else {
+        b[tdef * page] = 0x01;
+    }
+    const QString path = m_dir.filePath("fault.mdb");
+    writeBytes(path, b);
+    std::optional<QStringList> records;
+    {
+        Silence silence;
+        records = readTable(path, "B1301");
+    }
+    QVERIFY2(!records, qPrintable(records ? records->join(u'\n').left(200) : QString()));
+    // The other table is untouched and still reads.
+    if (fault != "memo chain points to itself")
+        return;
+    Silence silence;
+    QCOMPARE(readTable(path, "G3459"), std::optional<QStringList>(m_records[f][1]));
+}
+
+void TestDamagedFiles::randomlyChangedBytes_data()
+{
+    addFormats();
+}
+
+// A few bytes changed anywhere: reading may fail or even succeed with
+// changed values, but only with the data layer's error.
+void TestDamagedFiles::randomlyChangedBytes()
+{
+    QFETCH(jet::Format, format);
+    const int f = format == jet::Format::Jet4;
+    QRandomGenerator random(777u + unsigned(f));
+    const QString path = m_dir.filePath("changed.mdb");
+    int errors = 0;
+    {
+        Silence silence;
+        for (int mutant = 0; mutant < 300; ++mutant) {
+            QByteArray b = m_bytes[f];
+            // Most changes go to the pages after the header, where libmdb
+            // trusts the most.
+            const int from = mutant % 10 == 0 ? 0 : pageSize(format);
+            const int changes = 1 + int(random.bounded(8));
+            for (int k = 0; k < changes; ++k)
+                b[from + int(random.bounded(b.size() - from))] = char(random.bounded(256));
+            writeBytes(path, b);
+            for (const QString &table : tables)
+                if (!readTable(path, table))
+                    ++errors;
+        }
+    }
+    QVERIFY(errors > 0);
+}
+
+QTEST_GUILESS_MAIN(TestDamagedFiles)
+#include "test_damagedfiles.moc"
