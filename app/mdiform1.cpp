@@ -3,6 +3,8 @@
 #include "app/databasefolder.h"
 #include "app/singleinstance.h"
 #include "data/dataerror.h"
+#include "sheets/form_b0401.h"
+#include "sheets/form_b1301.h"
 #include "sheets/sheet.h"
 
 #include <QAction>
@@ -12,7 +14,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 
@@ -38,9 +39,9 @@ int twipsToPixels(double twips)
 const std::vector<SheetMenuItem> &sheetMenuItems()
 {
     static const std::vector<SheetMenuItem> items = {
-        {"Menu1_B0401", "軸・穴公差", nullptr},
+        {"Menu1_B0401", "軸・穴公差", make<Form_B0401>},
         {"Menu1_B1176", "ボルト・ナット", nullptr},
-        {"Menu1_B1301", "キー", nullptr},
+        {"Menu1_B1301", "キー", make<Form_B1301>},
         {"Menu1_B2220", "溶接式フランジ", nullptr},
         {"Menu1_B2406", "Ｏリング", nullptr},
         {"Menu1_B2804", "Ｃ形止め輪", nullptr},
@@ -140,10 +141,7 @@ void MDIForm1::openSheet(std::size_t item)
         sheet->load();
     } catch (const DataError &error) {
         // The sheet does not open; choosing its item again tries again.
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("SUNTAB"), error.message(),
-                        QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("LoadError"));
-        box.exec();
+        showDataError(this, error);
         return;
     }
 

@@ -1,28 +1,113 @@
 #pragma once
 
+#include "data/datacontrol.h"
+#include "sheets/controls.h"
+#include "sheets/recordgrid.h"
+
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+#include <span>
+
 namespace suntab {
 
+class DropDownList;
+
+// The one message the program shows: the reference database could not give
+// what a sheet needs. The message box is modal and named "LoadError".
+void showDataError(QWidget *parent, const DataError &error);
+
 // A standard sheet: a child window of the main window showing one standard.
-// The constructor builds the controls in their design state; load() runs the
-// sheet's load handler, which reads the reference database and shows the
-// first record. load() throws DataError when the database cannot give what
-// the sheet needs.
+// The constructor builds the controls from the sheet's table in their design
+// state; load() runs the sheet's load handler, which reads the reference
+// database and shows the first record. load() throws DataError when the
+// database cannot give what the sheet needs; the sheet is then not opened.
+//
+// The framework steps that every sheet shares live here; each sheet adds its
+// control table, its load and its show-row action.
 class Sheet : public QWidget
 {
     Q_OBJECT
 public:
-    Sheet(const QString &databaseFolder, QWidget *parent = nullptr);
-    ~Sheet() override;
+    struct Design
+    {
+        const char *formName; // "Form_B1301"
+        const char *caption;  // the window's caption
+        int width, height;    // normal size, in twips
+        std::span<const Control> controls;
+    };
 
-    virtual void load() = 0;
+    Sheet(const QString &databaseFolder, const Design &design, QWidget *parent = nullptr);
+    ~Sheet() override;
 
     const QString &databaseFolder() const { return m_databaseFolder; }
 
+    // The load handler.
+    virtual void load() = 0;
+    // The show-row action: the click handler of the hidden Command1.
+    virtual void showRow() = 0;
+
+    // Controls by name ("Label2(3)", "Combo1(0)", "Frame4"); null if absent.
+    QWidget *control(const QString &name) const { return m_controls.value(name); }
+    QLabel *label(const QString &name) const;
+    QLabel *label(const char *array, int index) const;
+    DropDownList *list(const QString &name) const;
+    QGroupBox *frame(const QString &name) const;
+
+protected:
+    DataControl &data1() { return m_data1; }
+
+    // Hides Command1 and Data1, empties the value labels array(first) to
+    // array(last) in index order, and points Data1 at SUNTAB.mdb in the
+    // database folder.
+    void commonLoadSteps(const char *array, int first, int last);
+    void commonLoadSteps(std::initializer_list<const char *> labels);
+
+    // Sets Data1's table and refreshes it.
+    void bindTable(const QString &table);
+
+    // Copies every record from Data1's current one to the end into the grid
+    // (rows from 1, fields 0 to grid.fields() - 1, as text) and adds field
+    // `designation` of each to the size list.
+    void recordLoad(RecordGrid &grid, int designation, DropDownList *sizeList);
+    // The same for the paired size lists: field 1 to the first, field 2 to
+    // the second.
+    void recordLoad(RecordGrid &grid, DropDownList *first, DropDownList *second);
+
+    // A kind list's steps after the table (and frames) are set: refresh,
+    // move to the first record, empty the size list, record load, select the
+    // first size.
+    void loadKind(RecordGrid &grid, int designation, DropDownList *sizeList);
+
+    // Sets the list's text to its first entry, then its index to 0, which
+    // runs its click handler.
+    void selectFirstEntry(DropDownList *list);
+
+    // Makes the list's click handler the show-row action.
+    void showRowOnClick(DropDownList *list);
+    // The paired size lists: a choice in one sets the other's text to its
+    // entry at the same index, stores the index in selectedRow and shows.
+    void pairSizeLists(DropDownList *first, DropDownList *second, qint16 &selectedRow);
+
+    // Puts each later frame at the first frame's top, then left.
+    void stackFrames(const char *first, std::initializer_list<const char *> later);
+
+    // The generic show: array(first + i) takes grid(row, fieldOffset + i)
+    // for i = 0 to count - 1.
+    void fillLabels(const char *array, int first, int count, const RecordGrid &grid, int row,
+                    int fieldOffset);
+
 private:
+    void build(const Design &design);
+    void guardUserChoices(DropDownList *list);
+
     QString m_databaseFolder;
+    QHash<QString, QWidget *> m_controls;
+    DataControl m_data1;
 };
 
 } // namespace suntab

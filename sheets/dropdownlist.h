@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QComboBox>
+#include <QString>
+
+#include <functional>
+
+namespace suntab {
+
+// A drop-down list with an editable text field that keeps the event rules
+// the sheets are written against:
+//  - setting the current index chooses that entry and runs the click handler
+//    at once, nested, even when the index does not change;
+//  - setting the text changes only the text shown: no entry is chosen and
+//    no handler runs;
+//  - the user's choice of an entry (mouse or keyboard, the same entry again
+//    included) sets the index, then runs the click handler;
+//  - typed text runs nothing and leaves no entry chosen (index -1);
+//  - removing all entries leaves no entry chosen.
+// Sheets use this class, never QComboBox's signals.
+class DropDownList : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit DropDownList(QWidget *parent = nullptr);
+
+    // The click handler. It runs inside setListIndex() and after a user's
+    // choice.
+    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+
+    // The click handler that a user's choice runs is guarded by this, so a
+    // failure while handling the choice can be reported instead of escaping
+    // into the event loop. Handlers run by setListIndex() are not guarded:
+    // their failures go to the caller.
+    void onUserChoiceGuard(std::function<void(const std::function<void()> &)> guard)
+    {
+        m_guard = std::move(guard);
+    }
+
+    void addEntry(const QString &text) { addItem(text); }
+    QString entry(int index) const { return itemText(index); }
+    int entryCount() const { return count(); }
+    void removeAll();
+
+    int listIndex() const { return currentIndex(); }
+    void setListIndex(int index);
+
+    QString text() const;
+    void setText(const QString &text);
+
+private:
+    void userChose(int index);
+    void userTyped(const QString &text);
+
+    std::function<void()> m_click;
+    std::function<void(const std::function<void()> &)> m_guard;
+};
+
+} // namespace suntab

@@ -1,0 +1,245 @@
+// The keys sheet, driven through the main window's menu on fixture files.
+#include "sheets/form_b1301.h"
+#include "support/sheettest.h"
+
+#include <QPushButton>
+
+using namespace suntab;
+using namespace testing_support;
+
+namespace {
+
+// Record k (from 1) of a B1301 fixture: field i holds "k-i", field 1 the
+// shaft diameter range.
+std::vector<std::string> keyRecord(int k)
+{
+    std::vector<std::string> row;
+    row.push_back(std::to_string(k));
+    row.push_back("range " + std::to_string(k));
+    for (int i = 2; i < 13; ++i)
+        row.push_back(std::to_string(k) + "-" + std::to_string(i));
+    return row;
+}
+
+jet::Database keysDatabase(int records, jet::Format format = jet::Format::Jet4)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int k = 1; k <= records; ++k)
+        rows.push_back(keyRecord(k));
+    return {format, {textTable("B1301", 13, rows)}};
+}
+
+Form_B1301 *openKeys(MDIForm1 &form)
+{
+    chooseMenu(form, "Menu1_B1301");
+    return qobject_cast<Form_B1301 *>(form.sheet("Menu1_B1301"));
+}
+
+void verifyShowsRecord(Sheet *sheet, int k)
+{
+    for (int i = 0; i <= 10; ++i)
+        QCOMPARE(textOf(sheet, QStringLiteral("Label2(%1)").arg(i)),
+                 QStringLiteral("%1-%2").arg(k).arg(i + 2));
+    QCOMPARE(textOf(sheet, "Label2(11)"), QString());
+}
+
+} // namespace
+
+class TestKeysSheet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opensOnTheFirstRecord();
+    void choosingAnEntryShowsItsRecord_data();
+    void choosingAnEntryShowsItsRecord();
+    void typedTextChangesNothing();
+    void menuAgainReadsNothingAndReopenReadsAgain();
+    void japaneseTextInBothFormats_data();
+    void japaneseTextInBothFormats();
+    void nullFieldShowsEmpty();
+    void failuresGiveAMessageAndNoSheet_data();
+    void failuresGiveAMessageAndNoSheet();
+};
+
+void TestKeysSheet::opensOnTheFirstRecord()
+{
+    ProgramFolder folder(keysDatabase(3));
+    auto form = mainWindow(folder.path());
+    Form_B1301 *sheet = openKeys(*form);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->windowTitle(), QString("キー"));
+    QVERIFY(sheet->parentWidget()->isMaximized());
+    QCOMPARE(textOf(sheet, "Label10"), QString("キー JIS B1301"));
+
+    auto *combo = sheet->list("Combo1");
+    QCOMPARE(combo->entryCount(), 3);
+    QCOMPARE(combo->text(), QString("range 1"));
+    QCOMPARE(combo->listIndex(), 0);
+    verifyShowsRecord(sheet, 1);
+
+    // Nothing of the design state shows: no placeholder, no Command1, no Data1.
+    for (QLabel *label : sheet->findChildren<QLabel *>()) {
+        QVERIFY2(!label->text().startsWith("Label2-") && !label->text().startsWith("L2-"),
+                 qPrintable(label->objectName()));
+    }
+    QVERIFY(!sheet->control("Command1")->isVisible());
+    QVERIFY(!sheet->control("Data1")->isVisible());
+    QVERIFY(sheet->control("Image1")->isVisible());
+}
+
+void TestKeysSheet::choosingAnEntryShowsItsRecord_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("entry");
+    QTest::newRow("second of three") << 3 << 1;
+    QTest::newRow("last of twenty") << 20 << 19;
+    QTest::newRow("the only record, chosen again") << 1 << 0;
+    // More records than the sheet was sized for are shown, not dropped.
+    QTest::newRow("last of twenty-five") << 25 << 24;
+}
+
+void TestKeysSheet::choosingAnEntryShowsItsRecord()
+{
+    QFETCH(int, records);
+    QFETCH(int, entry);
+    ProgramFolder folder(keysDatabase(records));
+    auto form = mainWindow(folder.path());
+    Form_B1301 *sheet = openKeys(*form);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->list("Combo1")->entryCount(), records);
+    choose(sheet->list("Combo1"), entry);
+    verifyShowsRecord(sheet, entry + 1);
+    QCOMPARE(sheet->list("Combo1")->text(), QStringLiteral("range %1").arg(entry + 1));
+}
+
+void TestKeysSheet::typedTextChangesNothing()
+{
+    ProgramFolder folder(keysDatabase(5));
+    auto form = mainWindow(folder.path());
+    Form_B1301 *sheet = openKeys(*form);
+    choose(sheet->list("Combo1"), 2);
+    typeInto(sheet->list("Combo1"), "range 4");
+    QCOMPARE(sheet->list("Combo1")->text(), QString("range 4"));
+    QCOMPARE(sheet->list("Combo1")->listIndex(), -1);
+    QTest::keyClick(sheet->list("Combo1")->lineEdit(), Qt::Key_Return);
+    QCOMPARE(sheet->list("Combo1")->listIndex(), -1);
+    verifyShowsRecord(sheet, 3);
+}
+
+void TestKeysSheet::menuAgainReadsNothingAndReopenReadsAgain()
+{
+    ProgramFolder folder(keysDatabase(4));
+    auto form = mainWindow(folder.path());
+    Form_B1301 *sheet = openKeys(*form);
+    choose(sheet->list("Combo1"), 3);
+    sheet->parentWidget()->showNormal();
+
+    // The file changes underneath: an open sheet does not read it again.
+    std::vector<std::vector<std::string>> changed = {keyRecord(7), keyRecord(8)};
+    folder.write({jet::Format::Jet4, {textTable("B1301", 13, changed)}});
+    QCOMPARE(openKeys(*form), sheet);
+    QVERIFY(sheet->parentWidget()->isMaximized());
+    QCOMPARE(sheet->list("Combo1")->entryCount(), 4);
+    QCOMPARE(sheet->list("Combo1")->listIndex(), 3);
+    verifyShowsRecord(sheet, 4);
+
+    // Closed and opened again: a new window that reads the file again.
+    QPointer<Form_B1301> closed = sheet;
+    sheet->parentWidget()->close();
+    QTRY_VERIFY(closed.isNull());
+    QVERIFY(!form->sheet("Menu1_B1301"));
+    sheet = openKeys(*form);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->list("Combo1")->entryCount(), 2);
+    QCOMPARE(sheet->list("Combo1")->text(), QString("range 7"));
+    verifyShowsRecord(sheet, 7);
+    // The grid keeps rows past the new table's end; no entry reaches them.
+    QCOMPARE(Form_B1301::recordGrid().at(4, 1), QString("range 4"));
+}
+
+void TestKeysSheet::japaneseTextInBothFormats_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("Jet3") << int(jet::Format::Jet3);
+    QTest::newRow("Jet4") << int(jet::Format::Jet4);
+}
+
+void TestKeysSheet::japaneseTextInBothFormats()
+{
+    QFETCH(int, format);
+    auto row = keyRecord(1);
+    row[1] = "6～8";
+    row[2] = "2×2";
+    row[4] = "-0.004";
+    row[5] = "\\ －φ①±";
+    ProgramFolder folder({jet::Format(format), {textTable("B1301", 13, {row})}});
+    auto form = mainWindow(folder.path());
+    Form_B1301 *sheet = openKeys(*form);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->list("Combo1")->text(), QString("6～8"));
+    QCOMPARE(textOf(sheet, "Label2(0)"), QString("2×2"));
+    QCOMPARE(textOf(sheet, "Label2(2)"), QString("-0.004"));
+    QCOMPARE(textOf(sheet, "Label2(3)"), QString("\\ －φ①±"));
+}
+
+void TestKeysSheet::nullFieldShowsEmpty()
+{
+    jet::Table table = textTable("B1301", 13, {keyRecord(1)});
+    table.columns[9].type = jet::ColumnType::Double;
+    table.rows[0][9] = std::monostate{};
+    table.columns[10].type = jet::ColumnType::Double;
+    table.rows[0][10] = 2.5;
+    ProgramFolder folder({jet::Format::Jet4, {table}});
+    auto form = mainWindow(folder.path());
+    Form_B1301 *sheet = openKeys(*form);
+    QVERIFY(sheet);
+    QCOMPARE(textOf(sheet, "Label2(7)"), QString());
+    QCOMPARE(textOf(sheet, "Label2(8)"), QString("2.5"));
+}
+
+void TestKeysSheet::failuresGiveAMessageAndNoSheet_data()
+{
+    QTest::addColumn<QString>("broken");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("no file") << "nofile" << "SUNTAB.mdb";
+    QTest::newRow("not a Jet file") << "garbage" << "SUNTAB.mdb";
+    QTest::newRow("no table") << "notable" << "B1301";
+    QTest::newRow("empty table") << "empty" << "B1301";
+    QTest::newRow("too few fields") << "fewfields" << "B1301";
+}
+
+void TestKeysSheet::failuresGiveAMessageAndNoSheet()
+{
+    QFETCH(QString, broken);
+    QFETCH(QString, mentions);
+    ProgramFolder folder(keysDatabase(2));
+    if (broken == "nofile") {
+        QFile::remove(folder.databasePath());
+    } else if (broken == "garbage") {
+        QFile file(folder.databasePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    } else if (broken == "notable") {
+        folder.write({jet::Format::Jet4, {textTable("B0401", 13, {keyRecord(1)})}});
+    } else if (broken == "empty") {
+        folder.write({jet::Format::Jet4, {textTable("B1301", 13, {})}});
+    } else if (broken == "fewfields") {
+        auto row = keyRecord(1);
+        row.resize(12);
+        folder.write({jet::Format::Jet4, {textTable("B1301", 12, {row})}});
+    }
+    auto form = mainWindow(folder.path());
+    const QString message = messageDuring([&] { chooseMenu(*form, "Menu1_B1301"); });
+    QVERIFY2(message.contains(mentions), qPrintable(message));
+    QVERIFY(!form->sheet("Menu1_B1301"));
+    QVERIFY(form->workspace()->subWindowList().isEmpty());
+    QVERIFY(form->isVisible());
+
+    // Mended, the item opens the sheet.
+    folder.write(keysDatabase(2));
+    QVERIFY(openKeys(*form));
+    verifyShowsRecord(form->sheet("Menu1_B1301"), 1);
+}
+
+QTEST_MAIN(TestKeysSheet)
+#include "test_form_b1301.moc"

@@ -1,0 +1,228 @@
+// The sheet framework's list rules, kind lists, paired size lists and
+// stacked frames, on two small sheets made for the test.
+#include "support/sheettest.h"
+
+using namespace suntab;
+using namespace testing_support;
+
+namespace {
+
+constexpr Control kKindControls[] = {
+    {"Command1", Kind::Button, nullptr, 0, 0, 1215, 495, "Command1", look::plain()},
+    {"Data1", Kind::Data, nullptr, 0, 600, 1215, 285, "Data1", look::plain()},
+    {"Frame1", Kind::Frame, nullptr, 120, 720, 1815, 735, "kind", look::frame()},
+    {"Combo1", Kind::List, "Frame1", 120, 240, 1575, 360, "Combo1", look::list()},
+    {"Frame2", Kind::Frame, nullptr, 2040, 720, 1815, 735, "size", look::frame()},
+    {"Combo2", Kind::List, "Frame2", 120, 240, 1575, 360, "Combo2", look::list()},
+    {"Frame3", Kind::Frame, nullptr, 120, 1560, 3000, 1000, "A", look::frame()},
+    {"Label2(0)", Kind::Label, "Frame3", 120, 240, 975, 375, "Label2-0", look::box()},
+    {"Frame4", Kind::Frame, nullptr, 3240, 1560, 3000, 1000, "B", look::frame()},
+    {"Label3(0)", Kind::Label, "Frame4", 120, 240, 975, 375, "Label3-0", look::box()},
+};
+
+// Two kinds, each with its own table and frame, sharing one grid.
+class KindSheet : public Sheet
+{
+public:
+    explicit KindSheet(const QString &folder)
+        : Sheet(folder, {"Form_Kinds", "kinds", 7000, 4000, kKindControls})
+    {
+        list("Combo1")->onClick([this] {
+            const int k = list("Combo1")->listIndex();
+            data1().setRecordSource(k == 0 ? "K1" : "K2");
+            frame(k == 0 ? "Frame3" : "Frame4")->show();
+            frame(k == 0 ? "Frame4" : "Frame3")->hide();
+            loadKind(grid, 1, list("Combo2"));
+        });
+        showRowOnClick(list("Combo2"));
+    }
+    void load() override
+    {
+        commonLoadSteps("Label2", 0, 0);
+        list("Combo1")->addEntry("one");
+        list("Combo1")->addEntry("two");
+        selectFirstEntry(list("Combo1"));
+        stackFrames("Frame3", {"Frame4"});
+    }
+    void showRow() override
+    {
+        ++shows;
+        const int k = list("Combo1")->listIndex();
+        const int r = list("Combo2")->listIndex() + 1;
+        fillLabels(k == 0 ? "Label2" : "Label3", 0, 1, grid, r, 2);
+    }
+    RecordGrid grid{4, 3};
+    int shows = 0;
+};
+
+constexpr Control kPairedControls[] = {
+    {"Command1", Kind::Button, nullptr, 0, 0, 1215, 495, "Command1", look::plain()},
+    {"Data1", Kind::Data, nullptr, 0, 600, 1215, 285, "Data1", look::plain()},
+    {"Frame1", Kind::Frame, nullptr, 120, 720, 1455, 1335, "sizes", look::frame()},
+    {"Combo1(0)", Kind::List, "Frame1", 120, 240, 1215, 360, "Combo1", look::list()},
+    {"Combo1(1)", Kind::List, "Frame1", 120, 840, 1215, 360, "Combo2", look::list()},
+    {"Frame2", Kind::Frame, nullptr, 1680, 720, 1455, 855, "class", look::frame()},
+    {"Combo3", Kind::List, "Frame2", 120, 240, 1215, 360, "Combo3", look::list()},
+    {"Label2(0)", Kind::Label, nullptr, 3240, 720, 975, 375, "Label2-0", look::box()},
+};
+
+// Paired size lists and a class list choosing field 3 or 4.
+class PairedSheet : public Sheet
+{
+public:
+    explicit PairedSheet(const QString &folder)
+        : Sheet(folder, {"Form_Paired", "paired", 7000, 4000, kPairedControls})
+    {
+        pairSizeLists(list("Combo1(0)"), list("Combo1(1)"), selectedRow);
+        showRowOnClick(list("Combo3"));
+    }
+    void load() override
+    {
+        commonLoadSteps("Label2", 0, 0);
+        bindTable("P");
+        recordLoad(grid, list("Combo1(0)"), list("Combo1(1)"));
+        list("Combo1(0)")->setText(list("Combo1(0)")->entry(0));
+        list("Combo1(1)")->setText(list("Combo1(1)")->entry(0));
+        list("Combo3")->addEntry("a");
+        list("Combo3")->addEntry("b");
+        selectFirstEntry(list("Combo3"));
+    }
+    void showRow() override
+    {
+        ++shows;
+        label("Label2", 0)->setText(grid.at(selectedRow + 1, 3 + list("Combo3")->listIndex()));
+    }
+    RecordGrid grid{3, 5};
+    qint16 selectedRow = 0;
+    int shows = 0;
+};
+
+jet::Database framingDatabase()
+{
+    return {jet::Format::Jet4,
+            {textTable("K1", 3, {{"1", "k1 a", "A1"}, {"2", "k1 b", "B1"}, {"3", "k1 c", "C1"}}),
+             textTable("K2", 3, {{"1", "k2 a", "A2"}}),
+             textTable("P", 5,
+                       {{"1", "10A", "3/8B", "a10", "b10"},
+                        {"2", "15A", "1/2B", "a15", "b15"},
+                        {"3", "20A", "3/4B", "a20", "b20"}})}};
+}
+
+} // namespace
+
+class TestFramework : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listRules();
+    void kindListAndStackedFrames();
+    void pairedSizeLists();
+};
+
+void TestFramework::listRules()
+{
+    DropDownList list;
+    int clicks = 0;
+    list.onClick([&] { ++clicks; });
+    list.show();
+    for (const char *entry : {"a", "b", "c"})
+        list.addEntry(entry);
+
+    // Setting the index runs the handler, nested, even for the same index.
+    list.setListIndex(1);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(list.text(), QString("b"));
+    list.setListIndex(1);
+    QCOMPARE(clicks, 2);
+
+    // Setting the text chooses nothing and runs nothing.
+    list.setText("c");
+    QCOMPARE(clicks, 2);
+    QCOMPARE(list.listIndex(), 1);
+    QCOMPARE(list.text(), QString("c"));
+
+    // A user's choice runs the handler, the same entry again included.
+    choose(&list, 2);
+    QCOMPARE(clicks, 3);
+    choose(&list, 2);
+    QCOMPARE(clicks, 4);
+    QCOMPARE(list.listIndex(), 2);
+
+    // Typed text runs nothing and leaves no entry chosen.
+    typeInto(&list, "b");
+    QCOMPARE(clicks, 4);
+    QCOMPARE(list.listIndex(), -1);
+    QCOMPARE(list.text(), QString("b"));
+
+    // Removing all entries leaves none chosen.
+    list.setListIndex(0);
+    list.removeAll();
+    QCOMPARE(list.entryCount(), 0);
+    QCOMPARE(list.listIndex(), -1);
+}
+
+void TestFramework::kindListAndStackedFrames()
+{
+    ProgramFolder folder(framingDatabase());
+    KindSheet sheet(folder.path() + "/");
+    sheet.load();
+    sheet.show();
+    // After the load the frames stand at one place, one of them visible.
+    QCOMPARE(sheet.frame("Frame4")->pos(), sheet.frame("Frame3")->pos());
+    QCOMPARE(sheet.frame("Frame3")->pos(), QPoint(8, 104));
+    QVERIFY(sheet.frame("Frame3")->isVisible());
+    QVERIFY(!sheet.frame("Frame4")->isVisible());
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("A1"));
+    QCOMPARE(sheet.list("Combo2")->entryCount(), 3);
+    choose(sheet.list("Combo2"), 2);
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("C1"));
+
+    // The smaller kind: only its sizes listed; the grid keeps old rows.
+    choose(sheet.list("Combo1"), 1);
+    QVERIFY(sheet.frame("Frame4")->isVisible());
+    QVERIFY(!sheet.frame("Frame3")->isVisible());
+    QCOMPARE(sheet.list("Combo2")->entryCount(), 1);
+    QCOMPARE(sheet.list("Combo2")->text(), QString("k2 a"));
+    QCOMPARE(sheet.list("Combo2")->listIndex(), 0);
+    QCOMPARE(textOf(&sheet, "Label3(0)"), QString("A2"));
+    QCOMPARE(sheet.grid.at(3, 2), QString("C1"));
+
+    // The same kind again reloads it and shows its first size.
+    choose(sheet.list("Combo1"), 0);
+    choose(sheet.list("Combo2"), 1);
+    choose(sheet.list("Combo1"), 0);
+    QCOMPARE(sheet.list("Combo2")->listIndex(), 0);
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("A1"));
+}
+
+void TestFramework::pairedSizeLists()
+{
+    ProgramFolder folder(framingDatabase());
+    PairedSheet sheet(folder.path() + "/");
+    sheet.load();
+    sheet.show();
+    QCOMPARE(sheet.shows, 1);
+    QCOMPARE(sheet.list("Combo1(0)")->text(), QString("10A"));
+    QCOMPARE(sheet.list("Combo1(1)")->text(), QString("3/8B"));
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("a10"));
+
+    // A choice in either list mirrors into the other and shows once.
+    choose(sheet.list("Combo1(1)"), 2);
+    QCOMPARE(sheet.shows, 2);
+    QCOMPARE(sheet.list("Combo1(0)")->text(), QString("20A"));
+    QCOMPARE(sheet.selectedRow, 2);
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("a20"));
+    choose(sheet.list("Combo1(0)"), 1);
+    QCOMPARE(sheet.shows, 3);
+    QCOMPARE(sheet.list("Combo1(1)")->text(), QString("1/2B"));
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("a15"));
+
+    // The class list shows the size last chosen; typed size text is ignored.
+    typeInto(sheet.list("Combo1(0)"), "99A");
+    choose(sheet.list("Combo3"), 1);
+    QCOMPARE(sheet.selectedRow, 1);
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("b15"));
+}
+
+QTEST_MAIN(TestFramework)
+#include "test_framework.moc"

@@ -1,0 +1,142 @@
+#pragma once
+
+// Helpers for driving the program as a user would: a program folder with a
+// fixture SUNTAB.mdb made by the Jet writer, the main window, its menu, and
+// choices in the sheets' lists.
+
+#include "app/mdiform1.h"
+#include "sheets/dropdownlist.h"
+#include "sheets/sheet.h"
+#include "tools/jetwriter.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace testing_support {
+
+// A program folder holding SUNTAB.mdb built from the given tables.
+class ProgramFolder
+{
+public:
+    explicit ProgramFolder(const jet::Database &database) { write(database); }
+
+    void write(const jet::Database &database)
+    {
+        jet::write(database, databasePath().toStdString());
+    }
+    QString path() const { return m_dir.path(); }
+    QString databasePath() const { return m_dir.path() + QStringLiteral("/SUNTAB.mdb"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A table whose cells are all text, the common case of the sheets' tables:
+// columns named F0, F1, ... of Text(50), rows as given.
+inline jet::Table textTable(const std::string &name, int fields,
+                            const std::vector<std::vector<std::string>> &rows)
+{
+    jet::Table table;
+    table.name = name;
+    for (int i = 0; i < fields; ++i)
+        table.columns.push_back({"F" + std::to_string(i), jet::ColumnType::Text, 50});
+    for (const auto &row : rows) {
+        std::vector<jet::Value> cells;
+        for (const auto &cell : row)
+            cells.emplace_back(cell);
+        table.rows.push_back(std::move(cells));
+    }
+    return table;
+}
+
+// The main window of a program in the given folder, loaded and shown.
+inline std::unique_ptr<suntab::MDIForm1> mainWindow(const QString &folder)
+{
+    auto form = std::make_unique<suntab::MDIForm1>(folder);
+    if (!form->load())
+        return nullptr;
+    form->show();
+    return form;
+}
+
+inline void chooseMenu(suntab::MDIForm1 &form, const char *menuName)
+{
+    auto *action = form.findChild<QAction *>(QString::fromLatin1(menuName));
+    QVERIFY2(action, menuName);
+    action->trigger();
+}
+
+// Runs `act`, answering the one message box it brings up; returns the
+// message's text ("" when none came up).
+template <class Act>
+QString messageDuring(Act act)
+{
+    QString seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            seen = box->text();
+            box->accept();
+        }
+    });
+    poll.start();
+    act();
+    poll.stop();
+    return seen;
+}
+
+// Chooses entry k of a list as a user does: opens the drop-down and clicks
+// the entry.
+inline void choose(suntab::DropDownList *list, int k)
+{
+    QVERIFY(list);
+    QVERIFY(k >= 0 && k < list->count());
+    list->showPopup();
+    QAbstractItemView *view = list->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()) || view->isVisible());
+    const QModelIndex index = view->model()->index(k, list->modelColumn(), view->rootIndex());
+    view->scrollTo(index);
+    const QPoint centre = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    QTRY_VERIFY(!view->isVisible());
+}
+
+// Types text into a list's text field as a user does: ASCII on the keys,
+// anything else committed through the input method, as Japanese is typed.
+inline void typeInto(suntab::DropDownList *list, const QString &text)
+{
+    QLineEdit *edit = list->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(edit, QString(c));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QCoreApplication::sendEvent(edit, &commit);
+        }
+    }
+}
+
+inline QString textOf(suntab::Sheet *sheet, const QString &label)
+{
+    QLabel *l = sheet->label(label);
+    return l ? l->text() : QStringLiteral("<no %1>").arg(label);
+}
+
+} // namespace testing_support
