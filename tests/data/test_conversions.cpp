@@ -1,6 +1,7 @@
 // The conversions of field values: to text, the leading-number reading, the
 // number reading of a whole text, and the 16-bit integer reading.
 #include "data/conversions.h"
+#include "data/mdbtable.h"
 #include "testlocale.h"
 
 #include <QTemporaryDir>
@@ -77,6 +78,8 @@ private slots:
     void wholeText();
     void integer16_data();
     void integer16();
+    void decimalDigits_data();
+    void decimalDigits();
     void sameResultsUnderOtherLocales();
 };
 
@@ -274,6 +277,41 @@ void TestConversions::integer16()
     QFETCH(FieldValue, value);
     QFETCH(std::optional<std::int16_t>, expected);
     QCOMPARE(toInteger16(value), expected);
+}
+
+// Jet's Decimal, which the fixture writer cannot store: a sign byte and a
+// 128-bit magnitude in four little-endian words, the most significant first.
+void TestConversions::decimalDigits_data()
+{
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<quint64>("high");
+    QTest::addColumn<quint64>("low");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero") << false << quint64(0) << quint64(0) << 2 << "0";
+    QTest::newRow("negative zero") << true << quint64(0) << quint64(0) << 0 << "0";
+    QTest::newRow("scaled") << false << quint64(0) << quint64(12345) << 2 << "123.45";
+    QTest::newRow("negative") << true << quint64(0) << quint64(125) << 1 << "-12.5";
+    QTest::newRow("trailing zeros dropped") << false << quint64(0) << quint64(1500) << 3 << "1.5";
+    QTest::newRow("below one") << false << quint64(0) << quint64(1) << 3 << "0.001";
+    QTest::newRow("whole") << false << quint64(0) << quint64(42) << 0 << "42";
+    QTest::newRow("past 64 bits") << false << quint64(1) << quint64(0) << 0 << "18446744073709551616";
+}
+
+void TestConversions::decimalDigits()
+{
+    QFETCH(bool, negative);
+    QFETCH(quint64, high);
+    QFETCH(quint64, low);
+    QFETCH(int, scale);
+    QFETCH(QString, expected);
+    unsigned char bytes[17] = {};
+    bytes[0] = negative ? 0x80 : 0;
+    const quint32 words[4] = {quint32(high >> 32), quint32(high), quint32(low >> 32), quint32(low)};
+    for (int w = 0; w < 4; ++w)
+        for (int k = 0; k < 4; ++k)
+            bytes[1 + 4 * w + k] = static_cast<unsigned char>(words[w] >> (8 * k));
+    QCOMPARE(decimalText(bytes, scale), expected);
 }
 
 // A German locale writes 13,8 and a C library reading "13.8" under it stops
