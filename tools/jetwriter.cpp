@@ -698,7 +698,7 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
                 units = x * 10000;
             } else if (std::holds_alternative<double>(v)) {
                 const double x = std::get<double>(v) * 10000.0;
-                if (!std::isfinite(x) || std::fabs(x) >= 9.2e18)
+                if (!std::isfinite(x) || std::fabs(x) >= 9223372036854775808.0)
                     fail(where, "the number is outside a Currency column's range");
                 units = std::llround(x); // Currency keeps four decimals
             } else {

@@ -1,6 +1,8 @@
 // Prints what mdb-reader reads from a Jet file, as one line of JSON:
-//   node dump.mjs FILE          -> {"format", "tables": [user tables], "system": [system tables]}
-//   node dump.mjs FILE TABLE    -> {"name", "rowCount", "columns": [{name, type, size}], "rows": [[...]]}
+//   node dump.mjs FILE        -> {"format": "Jet3" | "Jet4", "tables": [user tables in catalog order],
+//                                 "system": [system tables], "data": {TABLE: <table>, ...}}
+//   node dump.mjs FILE TABLE  -> <table> of any table, system ones too
+// where <table> is {"name", "rowCount", "columns": [{name, type, size}], "rows": [[...], ...]}.
 // Values are what mdb-reader returns: null, booleans, numbers, strings; a
 // date becomes its ISO text, binary data {"bytes": hex}, and a number JSON
 // cannot hold {"number": "NaN" | "Infinity" | "-Infinity" | "-0"}.
@@ -36,33 +38,43 @@ function value(v) {
   return v;
 }
 
+function dumpTable(reader, stored) {
+  const table = reader.getTable(stored);
+  const columns = table.getColumns();
+  return {
+    name: text(table.name),
+    rowCount: table.rowCount,
+    columns: columns.map((c) => ({ name: text(c.name), type: c.type, size: c.size })),
+    rows: table.getData().map((row) => columns.map((c) => value(row[c.name]))),
+  };
+}
+
 try {
   const reader = new MDBReader(buffer);
   const user = reader.getTableNames();
   const all = reader.getTableNames({ normalTables: true, systemTables: true });
+  let result;
   if (tableName === undefined) {
-    process.stdout.write(
-      JSON.stringify({
-        format: jet3 ? "Jet3" : "Jet4",
-        tables: user.map(text),
-        system: all.filter((n) => !user.includes(n)).map(text),
-      }) + "\n",
-    );
+    const data = {};
+    for (const name of user) data[text(name)] = dumpTable(reader, name);
+    result = {
+      format: jet3 ? "Jet3" : "Jet4",
+      tables: user.map(text),
+      system: all.filter((n) => !user.includes(n)).map(text),
+      data,
+    };
   } else {
     const stored = all.find((n) => text(n) === tableName);
     if (stored === undefined) throw new Error(`no table named ${tableName}`);
-    const table = reader.getTable(stored);
-    const columns = table.getColumns();
-    const rows = table.getData().map((row) => columns.map((c) => value(row[c.name])));
-    process.stdout.write(
-      JSON.stringify({
-        name: text(table.name),
-        rowCount: table.rowCount,
-        columns: columns.map((c) => ({ name: text(c.name), type: c.type, size: c.size })),
-        rows,
-      }) + "\n",
-    );
+    result = dumpTable(reader, stored);
   }
+  // ASCII only, other characters escaped: no reader of this output may
+  // trip over encodings (Qt's drops a U+FEFF that starts a string).
+  const json = JSON.stringify(result).replace(
+    /[\u007f-\uffff]/g,
+    (c) => "\\u" + c.charCodeAt(0).toString(16).padStart(4, "0"),
+  );
+  process.stdout.write(json + "\n");
 } catch (e) {
   console.error(`mdb-reader: ${e && e.stack ? e.stack : e}`);
   process.exit(1);
