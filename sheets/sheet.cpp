@@ -55,6 +55,34 @@ QPixmap renderDrawing(const QString &resource, QSize size)
     return pixmap;
 }
 
+// A frame as the sheets draw it: white inside, an etched border, and the
+// caption at the top left over the border line.
+class FrameBox : public QGroupBox
+{
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        const QFontMetrics metrics(font());
+        const int top = title().isEmpty() ? 0 : metrics.height() / 2;
+        const QRect border = rect().adjusted(0, top, -1, -1);
+        painter.setPen(QColor(160, 160, 160));
+        painter.drawRect(border);
+        painter.setPen(Qt::white);
+        painter.drawRect(border.adjusted(1, 1, 1, 1));
+        if (!title().isEmpty()) {
+            const QRect caption(8, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+            painter.fillRect(caption, palette().color(QPalette::Window));
+            painter.setPen(Qt::black);
+            painter.drawText(caption, Qt::AlignCenter, title());
+        }
+    }
+};
+
 QWidget *makeWidget(const Control &c, QWidget *parent)
 {
     const QRect rect(px(c.left), px(c.top), px(c.width), px(c.height));
@@ -69,13 +97,13 @@ QWidget *makeWidget(const Control &c, QWidget *parent)
             label->setLineWidth(1);
         }
         label->setAlignment((c.look.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-        label->setContentsMargins(1, 1, 1, 0);
+        label->setIndent(2);
         label->setFont(fontOf(c.look));
         widget = label;
         break;
     }
     case Kind::Frame: {
-        auto *frame = new QGroupBox(text, parent);
+        auto *frame = new FrameBox(text, parent);
         paintBackground(frame, c.look.back);
         frame->setFont(fontOf(c.look));
         widget = frame;
