@@ -63,6 +63,11 @@ DataError recordDamagedError(const FieldPlace &place)
     return DataError(QStringLiteral("%1を読めません。ファイルが壊れています。").arg(atField(place)));
 }
 
+DataError tableEmptyError(const QString &database, const QString &table)
+{
+    return DataError(QStringLiteral("%1にレコードがありません。").arg(inTable(database, table)));
+}
+
 DataError noCurrentRecordError(const QString &database, const QString &table)
 {
     return DataError(

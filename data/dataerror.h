@@ -41,6 +41,8 @@ DataError notADatabaseError(const QString &database);
 DataError tableMissingError(const QString &database, const QString &table);
 DataError tableDamagedError(const QString &database, const QString &table);
 DataError recordDamagedError(const FieldPlace &place);
+// The table holds no record, where a sheet needs at least one.
+DataError tableEmptyError(const QString &database, const QString &table);
 DataError noCurrentRecordError(const QString &database, const QString &table);
 DataError fieldMissingError(const FieldPlace &place, int fieldCount);
 // The field holds no value where a sheet needs one.

@@ -30,9 +30,6 @@ constexpr Control kControls[] = {
 
 constexpr const char *kClasses[] = {"H7", "H8", "H9", "f6", "f8", "h9"};
 
-// Fields 2 to 6 of table "B0401".
-constexpr const char *kWidthFields[] = {"Tol6", "Tol7", "Tol8", "Tol9", "FUpperDeviation"};
-
 bool fits16(int value)
 {
     return value >= std::numeric_limits<qint16>::min() &&
@@ -86,8 +83,7 @@ void Form_B0401::load()
         data1().moveNext();
     }
     if (sizes->entryCount() == 0) {
-        throw DataError(QStringLiteral("データベース「%1」のテーブル「B0401」にレコードがありません。")
-                            .arg(data1().databaseName()));
+        throw tableEmptyError(data1().databaseName(), data1().recordSource());
     }
     sizes->setText(sizes->entry(0));
     classes->setText(QStringLiteral("H7"));
@@ -108,22 +104,10 @@ void Form_B0401::showRow()
     std::vector<ToleranceWidths> widths(1);
     data1().moveFirst();
     while (!data1().eof()) {
-        qint16 read[5];
-        for (int f = 0; f < 5; ++f) {
-            const FieldValue &value = data1().field(2 + f);
-            const std::optional<qint16> n = toInteger16(value);
-            if (!n) {
-                throw DataError(
-                    QStringLiteral("データベース「%1」のテーブル「%2」のレコード %3 のフィールド %4（%5）"
-                                   "が -32768 から 32767 までの数ではありません: 「%6」")
-                        .arg(data1().databaseName(), data1().recordSource())
-                        .arg(data1().recordNumber())
-                        .arg(2 + f)
-                        .arg(QLatin1String(kWidthFields[f]), valueToText(value)));
-            }
-            read[f] = *n;
-        }
-        widths.push_back({read[0], read[1], read[2], read[3], read[4]});
+        // Fields 2 to 6: Tol6, Tol7, Tol8, Tol9, FUpperDeviation.
+        widths.push_back({data1().fieldInteger16(2), data1().fieldInteger16(3),
+                          data1().fieldInteger16(4), data1().fieldInteger16(5),
+                          data1().fieldInteger16(6)});
         data1().moveNext();
     }
 
@@ -133,7 +117,7 @@ void Form_B0401::showRow()
     if (!fits16(d.max) || !fits16(d.min)) {
         throw DataError(
             QStringLiteral("データベース「%1」のテーブル「%2」のレコード %3 で、公差クラス「%4」の"
-                           "寸法許容差が -32768 から 32767 までに収まりません。")
+                           "寸法許容差が整数の範囲（-32768 ～ 32767）を外れています。")
                 .arg(data1().databaseName(), data1().recordSource())
                 .arg(r)
                 .arg(toleranceClass));

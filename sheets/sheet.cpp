@@ -246,8 +246,7 @@ namespace {
 
 DataError emptyTable(const DataControl &data)
 {
-    return DataError(QStringLiteral("データベース「%1」のテーブル「%2」にレコードがありません。")
-                         .arg(data.databaseName(), data.recordSource()));
+    return tableEmptyError(data.databaseName(), data.recordSource());
 }
 
 } // namespace
