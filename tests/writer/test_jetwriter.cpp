@@ -239,6 +239,8 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         roundTrip({Format(format), {small, big, after}}, &file);
+        if (QTest::currentTestFailed())
+            return;
         const qint64 pageSize = format == int(Format::Jet3) ? 2048 : 4096;
         const qint64 inlineMapPages = format == int(Format::Jet3) ? 1024 : 512;
         QVERIFY2(QFileInfo(file).size() / pageSize > inlineMapPages + 100,
@@ -252,7 +254,11 @@ private slots:
         QFETCH(int, format);
         Table oneLong{"OneLong", {{"N", ColumnType::Long}}, {{num(1)}, {null}, {num(-1)}}};
         Table oneText{"OneText", {{"S", ColumnType::Text, 1}}, {{text("a")}, {null}, {text("寸")}}};
-        Table oneFlag{"OneFlag", {{"F", ColumnType::Boolean}}, {{true}, {false}, {true}}};
+        // Two-byte rows: a page would take over 255 of them, more than a row
+        // number can name.
+        Table oneFlag{"OneFlag", {{"F", ColumnType::Boolean}}, {}};
+        for (int r = 0; r < 600; ++r)
+            oneFlag.rows.push_back({r % 3 != 1});
         Table wide{"Wide", {}, {}};
         const ColumnType kinds[] = {ColumnType::Long, ColumnType::Text, ColumnType::Double, ColumnType::Boolean,
                                     ColumnType::Integer, ColumnType::Memo, ColumnType::Currency,
@@ -288,7 +294,8 @@ private slots:
     // bytes carry a jump table. The rows sweep the end of their data across
     // multiples of 256, where the table's last entry has nothing to point at,
     // with NULLs and two-byte characters in between; the second table has a
-    // fixed area over 256 bytes. Jet4 gets the same rows.
+    // fixed area over 512 bytes, so two jump entries name the first offset.
+    // Jet4 gets the same rows.
     void longRows_data() { addFormats(); }
     void longRows()
     {
@@ -320,19 +327,44 @@ private slots:
             t.rows.push_back(row);
         }
         Table fixedWide{"FixedWide", {}, {}};
-        for (int c = 0; c < 40; ++c)
+        for (int c = 0; c < 70; ++c)
             fixedWide.columns.push_back({"D" + std::to_string(c + 1), ColumnType::Double});
         fixedWide.columns.push_back({"Name", ColumnType::Text, 255});
         fixedWide.columns.push_back({"Memo", ColumnType::Memo});
         for (int r = 0; r < 4; ++r) {
             std::vector<Value> row;
-            for (int c = 0; c < 40; ++c)
-                row.push_back(c + r * 0.25);
+            for (int c = 0; c < 70; ++c)
+                row.emplace_back(std::in_place_type<double>, c + r * 0.25);
             row.push_back(r == 1 ? null : text(filler(60 * r + 1, r)));
             row.push_back(text(filler(30 * r, r + 1)));
             fixedWide.rows.push_back(row);
         }
         roundTrip({Format(format), {t, fixedWide}});
+    }
+
+    // Definitions longer than a page go on over further pages. Across these
+    // tables (the first name 1 to 13 characters long, an odd and an even
+    // number of columns) a column name ends on every byte near the end of a
+    // definition page, its very last byte included.
+    void longDefinitions_data() { addFormats(); }
+    void longDefinitions()
+    {
+        QFETCH(int, format);
+        Database db{Format(format), {}};
+        for (int columns : {149, 150}) {
+            for (int first = 1; first <= 13; ++first) {
+                Table t{"D" + std::to_string(columns) + "_" + std::to_string(first), {}, {{}, {}}};
+                for (int c = 0; c < columns; ++c) {
+                    const std::string name = c == 0 ? std::string(std::size_t(first), 'F')
+                                                    : QString("Column_%1").arg(c, 3, 10, QChar('0')).toStdString();
+                    t.columns.push_back({name, c % 5 == 4 ? ColumnType::Text : ColumnType::Long, 8});
+                    t.rows[0].push_back(c % 5 == 4 ? text(std::to_string(c)) : num(c * first));
+                    t.rows[1].push_back(c % 7 == 0 ? null : c % 5 == 4 ? text("寸") : num(-c));
+                }
+                db.tables.push_back(t);
+            }
+        }
+        roundTrip(db);
     }
 
     void deterministic_data() { addFormats(); }
