@@ -22,7 +22,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace jet {
 namespace {
