@@ -43,6 +43,7 @@ struct Look
     bool bold = false;
     bool alignRight = false;
     bool hidden = false;
+    bool transparent = false; // no background colour of its own
 };
 
 // The looks the sheets use.
@@ -59,6 +60,8 @@ constexpr Look title(double points) { return {colour::PaleCyan, false, points, t
 constexpr Look frame(double captionPoints = 0) { return {colour::White, false, captionPoints}; }
 // A drop-down list.
 constexpr Look list() { return {colour::White, false, 12}; }
+// A caption in the default font with no border and no background of its own.
+constexpr Look bare() { return {colour::White, false, 0, false, false, false, true}; }
 constexpr Look plain() { return {}; }
 constexpr Look rightAligned(Look l) { l.alignRight = true; return l; }
 constexpr Look hiddenAtStart(Look l) { l.hidden = true; return l; }

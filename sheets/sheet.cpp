@@ -91,7 +91,8 @@ QWidget *makeWidget(const Control &c, QWidget *parent)
     switch (c.kind) {
     case Kind::Label: {
         auto *label = new QLabel(text, parent);
-        paintBackground(label, c.look.back);
+        if (!c.look.transparent)
+            paintBackground(label, c.look.back);
         if (c.look.border) {
             label->setFrameShape(QFrame::Box);
             label->setLineWidth(1);
