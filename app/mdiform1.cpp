@@ -147,6 +147,7 @@ void MDIForm1::openSheet(std::size_t item)
 
     QMdiSubWindow *window = m_workspace->addSubWindow(sheet.release());
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(windowIcon());
     m_sheetWindows[item] = window;
     window->showMaximized();
 }
