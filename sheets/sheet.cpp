@@ -252,33 +252,31 @@ DataError emptyTable(const DataControl &data)
 
 } // namespace
 
-void Sheet::recordLoad(RecordGrid &grid, int designation, DropDownList *sizeList)
+void Sheet::copyRecords(RecordGrid &grid, const std::function<void(int row)> &addEntries)
 {
     int r = 0;
     while (!m_data1.eof()) {
         ++r;
         for (int i = 0; i < grid.fields(); ++i)
             grid.set(r, i, valueToText(m_data1.field(i)));
-        sizeList->addEntry(grid.at(r, designation));
+        addEntries(r);
         m_data1.moveNext();
     }
     if (r == 0)
         throw emptyTable(m_data1);
 }
 
+void Sheet::recordLoad(RecordGrid &grid, int designation, DropDownList *sizeList)
+{
+    copyRecords(grid, [&](int r) { sizeList->addEntry(grid.at(r, designation)); });
+}
+
 void Sheet::recordLoad(RecordGrid &grid, DropDownList *first, DropDownList *second)
 {
-    int r = 0;
-    while (!m_data1.eof()) {
-        ++r;
-        for (int i = 0; i < grid.fields(); ++i)
-            grid.set(r, i, valueToText(m_data1.field(i)));
+    copyRecords(grid, [&](int r) {
         first->addEntry(grid.at(r, 1));
         second->addEntry(grid.at(r, 2));
-        m_data1.moveNext();
-    }
-    if (r == 0)
-        throw emptyTable(m_data1);
+    });
 }
 
 void Sheet::loadKind(RecordGrid &grid, int designation, DropDownList *sizeList)

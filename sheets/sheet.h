@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 
@@ -103,6 +104,10 @@ protected:
 
 private:
     void build(const Design &design);
+    // The record load's loop: every record from the current one to the end
+    // into grid rows 1, 2, ..., calling addEntries with each row number.
+    // An empty table is an error.
+    void copyRecords(RecordGrid &grid, const std::function<void(int row)> &addEntries);
     void guardUserChoices(DropDownList *list);
 
     QString m_databaseFolder;
