@@ -5,6 +5,7 @@
 #include "data/dataerror.h"
 #include "sheets/form_b0401.h"
 #include "sheets/form_b1301.h"
+#include "sheets/controls.h"
 #include "sheets/sheet.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ std::unique_ptr<Sheet> make(const QString &databaseFolder)
 
 int twipsToPixels(double twips)
 {
-    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+    return static_cast<int>(std::lround(twips / kTwips));
 }
 
 } // namespace
@@ -103,10 +104,10 @@ bool MDIForm1::load()
 
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize();
-    const float SW = float(screenSize.width() * kTwipsPerPixel);
-    const float W = float(width() * kTwipsPerPixel);
-    const float SH = float(screenSize.height() * kTwipsPerPixel);
-    const float H = float(height() * kTwipsPerPixel);
+    const float SW = float(screenSize.width() * kTwips);
+    const float W = float(width() * kTwips);
+    const float SH = float(screenSize.height() * kTwips);
+    const float H = float(height() * kTwips);
     const QPointF place = centredPlace(SW, W, SH, H);
     move(twipsToPixels(place.x()), twipsToPixels(place.y()));
 

@@ -23,8 +23,6 @@ class Sheet;
 // window gives a negative place; neither is corrected.
 QPointF centredPlace(float SW, float W, float SH, float H);
 
-constexpr int kTwipsPerPixel = 15;
-
 // One entry of the "ＪＩＳ" menu and the sheet it opens.
 struct SheetMenuItem
 {

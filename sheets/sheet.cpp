@@ -228,15 +228,6 @@ void Sheet::commonLoadSteps(const char *array, int first, int last)
     m_data1.setDatabaseName(m_databaseFolder + QStringLiteral("SUNTAB.mdb"));
 }
 
-void Sheet::commonLoadSteps(std::initializer_list<const char *> labels)
-{
-    control(QStringLiteral("Command1"))->hide();
-    control(QStringLiteral("Data1"))->hide();
-    for (const char *name : labels)
-        label(QString::fromLatin1(name))->setText(QString());
-    m_data1.setDatabaseName(m_databaseFolder + QStringLiteral("SUNTAB.mdb"));
-}
-
 void Sheet::bindTable(const QString &table)
 {
     m_data1.setRecordSource(table);

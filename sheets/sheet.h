@@ -66,7 +66,6 @@ protected:
     // array(last) in index order, and points Data1 at SUNTAB.mdb in the
     // database folder.
     void commonLoadSteps(const char *array, int first, int last);
-    void commonLoadSteps(std::initializer_list<const char *> labels);
 
     // Sets Data1's table and refreshes it.
     void bindTable(const QString &table);

@@ -19,13 +19,10 @@ jet::Database toleranceDatabase(const std::vector<Widths> &records,
 {
     jet::Table table;
     table.name = "B0401";
-    table.columns = {{"No", jet::ColumnType::Long},
-                     {"SizeRange", jet::ColumnType::Text, 20},
-                     {"Tol6", numberType, numberType == jet::ColumnType::Text ? 10 : 0},
-                     {"Tol7", numberType, numberType == jet::ColumnType::Text ? 10 : 0},
-                     {"Tol8", numberType, numberType == jet::ColumnType::Text ? 10 : 0},
-                     {"Tol9", numberType, numberType == jet::ColumnType::Text ? 10 : 0},
-                     {"FUpperDeviation", numberType, numberType == jet::ColumnType::Text ? 10 : 0}};
+    table.columns = {{"No", jet::ColumnType::Long}, {"SizeRange", jet::ColumnType::Text, 20}};
+    const int size = numberType == jet::ColumnType::Text ? 10 : 0;
+    for (const char *name : {"Tol6", "Tol7", "Tol8", "Tol9", "FUpperDeviation"})
+        table.columns.push_back({name, numberType, size});
     std::int64_t k = 0;
     for (const Widths &w : records) {
         ++k;
