@@ -1,7 +1,10 @@
 #include "sheets/dropdownlist.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -28,15 +31,25 @@ protected:
     }
 };
 
+// A text field given to a combo box without a completer gets one over the
+// entries. Typed text never completes or chooses an entry, so every list's
+// field is handed this one idle completer for that moment, then none.
+QCompleter *placeholderCompleter()
+{
+    static QPointer<QCompleter> completer;
+    if (!completer)
+        completer = new QCompleter(QCoreApplication::instance());
+    return completer;
+}
+
 } // namespace
 
 DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
 {
     // The text field is made here rather than by setEditable(), which would
-    // first build a completer over the entries only for it to be dropped:
-    // typed text never completes or chooses an entry.
+    // first build a completer over the entries only for it to be dropped.
     auto *edit = new QLineEdit(this);
-    edit->setCompleter(new QCompleter(edit));
+    edit->setCompleter(placeholderCompleter());
     setLineEdit(edit);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
@@ -44,6 +57,19 @@ DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
     lineEdit()->installEventFilter(new SwallowReturn(this));
     connect(this, &QComboBox::activated, this, &DropDownList::userChose);
     connect(lineEdit(), &QLineEdit::textEdited, this, &DropDownList::userTyped);
+}
+
+void DropDownList::changeEvent(QEvent *event)
+{
+    // A combo box gives a new font to its popup at once, building the popup
+    // if it has none yet: every list would build one while its sheet is
+    // made. A list whose popup is not built yet takes the font like any
+    // widget; the popup, when it is built, inherits it from the list.
+    if (event->type() == QEvent::FontChange && !findChild<QAbstractItemView *>()) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 void DropDownList::removeAll()

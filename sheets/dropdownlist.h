@@ -50,6 +50,9 @@ public:
     QString text() const;
     void setText(const QString &text);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void userChose(int index);
     void userTyped(const QString &text);

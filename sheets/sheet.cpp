@@ -21,13 +21,25 @@ QFont fontOf(const Look &look)
     return sheetFont(look.points, look.bold);
 }
 
+// A control takes its container's font and colours when they are the ones it
+// needs; setting them anyway would send it change events for nothing.
+void setFontOf(QWidget *widget, const Look &look)
+{
+    const QFont font = fontOf(look);
+    if (widget->font() != font)
+        widget->setFont(font);
+}
+
 void paintBackground(QWidget *widget, QRgb back)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, QColor(back));
-    palette.setColor(QPalette::Base, QColor(back));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    widget->setPalette(palette);
+    if (palette.color(QPalette::Window) != QColor(back) || palette.color(QPalette::Base) != QColor(back)
+        || palette.color(QPalette::WindowText) != QColor(Qt::black)) {
+        palette.setColor(QPalette::Window, QColor(back));
+        palette.setColor(QPalette::Base, QColor(back));
+        palette.setColor(QPalette::WindowText, Qt::black);
+        widget->setPalette(palette);
+    }
     widget->setAutoFillBackground(true);
 }
 
@@ -69,6 +81,18 @@ class FrameBox : public QGroupBox
 public:
     using QGroupBox::QGroupBox;
 
+private:
+    // A one-pixel outline on the rectangle's edge pixels, as drawRect() with
+    // a one-pixel pen draws it, in four fills (a pen goes through the
+    // stroker).
+    static void outline(QPainter &painter, const QRect &r, const QColor &colour)
+    {
+        painter.fillRect(QRect(r.left(), r.top(), r.width() + 1, 1), colour);
+        painter.fillRect(QRect(r.left(), r.bottom() + 1, r.width() + 1, 1), colour);
+        painter.fillRect(QRect(r.left(), r.top(), 1, r.height() + 1), colour);
+        painter.fillRect(QRect(r.right() + 1, r.top(), 1, r.height() + 1), colour);
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -78,10 +102,8 @@ protected:
         // caption or without one, as a group box draws it.
         const int top = metrics.height() / 2;
         const QRect border = rect().adjusted(0, top, -1, -1);
-        painter.setPen(QColor(160, 160, 160));
-        painter.drawRect(border);
-        painter.setPen(Qt::white);
-        painter.drawRect(border.adjusted(1, 1, 1, 1));
+        outline(painter, border, QColor(160, 160, 160));
+        outline(painter, border.adjusted(1, 1, 1, 1), Qt::white);
         if (!title().isEmpty()) {
             const QRect caption(8, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
             painter.fillRect(caption, palette().color(QPalette::Window));
@@ -107,20 +129,20 @@ QWidget *makeWidget(const Control &c, QWidget *parent)
         }
         label->setAlignment((c.look.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
         label->setIndent(2);
-        label->setFont(fontOf(c.look));
+        setFontOf(label, c.look);
         widget = label;
         break;
     }
     case Kind::Frame: {
         auto *frame = new FrameBox(text, parent);
         paintBackground(frame, c.look.back);
-        frame->setFont(fontOf(c.look));
+        setFontOf(frame, c.look);
         widget = frame;
         break;
     }
     case Kind::List: {
         auto *list = new DropDownList(parent);
-        list->setFont(fontOf(c.look));
+        setFontOf(list, c.look);
         list->setText(text);
         widget = list;
         break;
@@ -130,7 +152,7 @@ QWidget *makeWidget(const Control &c, QWidget *parent)
         break;
     case Kind::Button: {
         auto *button = new QPushButton(text, parent);
-        button->setFont(fontOf(c.look));
+        setFontOf(button, c.look);
         widget = button;
         break;
     }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTextStream>
 #include <QTimer>
@@ -58,7 +59,7 @@ int main(int argc, char *argv[])
                             continue;
                         const QRect r(label->mapTo(sheet, QPoint()), label->size());
                         scene << "label\t" << r.x() << '\t' << r.y() << '\t' << r.width() << '\t'
-                              << r.height() << '\t' << label->font().pixelSize() << '\t'
+                              << r.height() << '\t' << QFontInfo(label->font()).pixelSize() << '\t'
                               << int(label->font().bold()) << '\t' << label->text() << '\n';
                     }
                 }

@@ -2,6 +2,7 @@
 // stacked frames, on two small sheets made for the test.
 #include "support/sheettest.h"
 
+#include <QAbstractItemView>
 #include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -119,6 +120,7 @@ class TestFramework : public QObject
     Q_OBJECT
 private slots:
     void listRules();
+    void popupInTheListsFont();
     void kindListAndStackedFrames();
     void pairedSizeLists();
     void fontsAtTheirDesignSizes_data();
@@ -166,6 +168,27 @@ void TestFramework::listRules()
     list.removeAll();
     QCOMPARE(list.entryCount(), 0);
     QCOMPARE(list.listIndex(), -1);
+}
+
+void TestFramework::popupInTheListsFont()
+{
+    // A list is given its font after it is made, before its popup exists;
+    // the popup, built when first shown, shows the entries in that font,
+    // and follows a later change.
+    QWidget sheet;
+    auto *list = new DropDownList(&sheet);
+    list->setGeometry(8, 8, 120, 24);
+    list->setFont(sheetFont(12));
+    for (const char *entry : {"M3", "M4", "M5"})
+        list->addEntry(entry);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    list->showPopup();
+    QTRY_VERIFY(list->view()->isVisible());
+    QCOMPARE(list->view()->font(), sheetFont(12));
+    list->hidePopup();
+    list->setFont(sheetFont(15));
+    QCOMPARE(list->view()->font(), sheetFont(15));
 }
 
 void TestFramework::kindListAndStackedFrames()
