@@ -3,8 +3,8 @@
 // every built sheet from the menu one by one, then ends through "終了".
 // Prints "open MENU_NAME MICROSECONDS" for each sheet it opens. With
 // --scene FILE it also writes, for each sheet, its caption and the place,
-// size, font and text of every label it shows, so that the bare program can
-// show the same texts.
+// size, font and text of every text it shows (labels, frame captions, the
+// lists' texts), so that the bare program can show the same texts.
 #include "app/mdiform1.h"
 
 #include "sheets/sheet.h"
@@ -14,7 +14,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTextStream>
 #include <QTimer>
 
@@ -54,13 +58,27 @@ int main(int argc, char *argv[])
                 const suntab::Sheet *sheet = window.sheet(QString::fromLatin1(item.menuName));
                 if (sceneFile.isOpen() && sheet) {
                     scene << "sheet\t" << item.menuName << '\t' << sheet->windowTitle() << '\n';
-                    for (const QLabel *label : sheet->findChildren<QLabel *>()) {
-                        if (!label->isVisibleTo(sheet) || label->text().isEmpty())
-                            continue;
-                        const QRect r(label->mapTo(sheet, QPoint()), label->size());
+                    const auto write = [&](const QWidget *w, const QRect &box, const QString &text) {
+                        if (!w->isVisibleTo(sheet) || text.isEmpty())
+                            return;
+                        const QRect r(w->mapTo(sheet, box.topLeft()), box.size());
                         scene << "label\t" << r.x() << '\t' << r.y() << '\t' << r.width() << '\t'
-                              << r.height() << '\t' << QFontInfo(label->font()).pixelSize() << '\t'
-                              << int(label->font().bold()) << '\t' << label->text() << '\n';
+                              << r.height() << '\t' << QFontInfo(w->font()).pixelSize() << '\t'
+                              << int(w->font().bold()) << '\t' << text << '\n';
+                    };
+                    for (const QLabel *label : sheet->findChildren<QLabel *>())
+                        write(label, label->rect(), label->text());
+                    // Frame captions and the lists' texts are the sheet's text too.
+                    for (const QGroupBox *frame : sheet->findChildren<QGroupBox *>()) {
+                        const QFontMetrics metrics(frame->font());
+                        write(frame,
+                              QRect(10, 0, metrics.horizontalAdvance(frame->title()) + 2,
+                                    metrics.height()),
+                              frame->title());
+                    }
+                    for (const QComboBox *list : sheet->findChildren<QComboBox *>()) {
+                        if (const QLineEdit *edit = list->lineEdit())
+                            write(edit, edit->rect(), edit->text());
                     }
                 }
             }
