@@ -1,6 +1,7 @@
 #include "sheets/sheet.h"
 
 #include "data/conversions.h"
+#include "sheets/drawingpixels.h"
 #include "sheets/dropdownlist.h"
 #include "sheets/fittinglabel.h"
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResource>
 
 namespace suntab {
 
@@ -44,14 +46,21 @@ void paintBackground(QWidget *widget, QRgb back)
 }
 
 // A control table names a drawing by its source (":/drawings/b1301.svg");
-// the build renders each source once to an uncompressed bitmap of the same
-// name, which is what a sheet shows: it loads without decoding.
+// the build renders each source once to the pixels of the same name, which
+// is what a sheet shows: they are painted as they stand in the program's
+// resources, with nothing to decode or convert.
 QPixmap loadDrawing(const QString &source)
 {
-    QString picture = source;
-    if (picture.endsWith(QLatin1String(".svg")))
-        picture.replace(picture.size() - 4, 4, QStringLiteral(".bmp"));
-    return QPixmap(picture);
+    QString name = source;
+    if (name.endsWith(QLatin1String(".svg")))
+        name.replace(name.size() - 4, 4, QStringLiteral(".pixels"));
+    const QResource resource(name);
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QPixmap::fromImage(drawingImage(resource.data(), resource.size()));
+    // Compressed, the pixels live only as long as this copy of them.
+    const QByteArray bytes = resource.uncompressedData();
+    return QPixmap::fromImage(
+        drawingImage(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size()).copy());
 }
 
 // A line drawing at its own pixel size. It is read when it is first shown:

@@ -1,7 +1,11 @@
 // Renders a line drawing once, at build time, to the picture the sheets
-// show:  suntab-render-drawing IN.svg OUT.bmp
-// The picture has the drawing's own pixel size (its viewBox) on white, so a
-// sheet only loads it and never parses or draws the source while it opens.
+// show:  suntab-render-drawing IN.svg OUT.pixels
+// The picture has the drawing's own pixel size (its viewBox) on white, and
+// is stored as the pixels a sheet paints (sheets/drawingpixels.h), so a sheet
+// neither parses the source nor decodes or converts an image while it opens.
+#include "sheets/drawingpixels.h"
+
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -13,7 +17,7 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: suntab-render-drawing IN.svg OUT.bmp\n");
+        std::fprintf(stderr, "usage: suntab-render-drawing IN.svg OUT.pixels\n");
         return 2;
     }
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
@@ -28,12 +32,9 @@ int main(int argc, char *argv[])
         QPainter painter(&image);
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
-    // A line drawing has few colours: kept as a palette of its exact
-    // colours (when they are 256 or fewer), the bitmap is a quarter of the
-    // size to read as a sheet opens.
-    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-    const QImage picture = indexed.convertToFormat(QImage::Format_RGB32) == image ? indexed : image;
-    if (!picture.save(QString::fromLocal8Bit(argv[2]), "BMP")) {
+    QFile out(QString::fromLocal8Bit(argv[2]));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || !out.write(suntab::drawingPixels(image)) || !out.flush()) {
         std::fprintf(stderr, "%s: cannot write\n", argv[2]);
         return 1;
     }

@@ -2,6 +2,8 @@
 // stacked frames, on two small sheets made for the test.
 #include "support/sheettest.h"
 
+#include "sheets/drawingpixels.h"
+
 #include <QAbstractItemView>
 #include <QFontInfo>
 #include <QMenu>
@@ -121,6 +123,7 @@ class TestFramework : public QObject
 private slots:
     void listRules();
     void popupInTheListsFont();
+    void storedDrawings();
     void kindListAndStackedFrames();
     void pairedSizeLists();
     void fontsAtTheirDesignSizes_data();
@@ -189,6 +192,39 @@ void TestFramework::popupInTheListsFont()
     list->hidePopup();
     list->setFont(sheetFont(15));
     QCOMPARE(list->view()->font(), sheetFont(15));
+}
+
+void TestFramework::storedDrawings()
+{
+    QImage picture(7, 3, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setPixel(2, 1, qRgb(0, 0, 0));
+    picture.setPixel(6, 2, qRgb(0, 0, 255));
+    const QByteArray stored = drawingPixels(picture);
+    QCOMPARE(stored.size(), 16 + 7 * 3 * 4);
+
+    // Read where they stand, and from bytes not aligned for pixels.
+    const QImage shown =
+        drawingImage(reinterpret_cast<const uchar *>(stored.constData()), stored.size());
+    QCOMPARE(shown, picture);
+    QByteArray shifted = QByteArray(1, '\0') + stored;
+    const QImage copied =
+        drawingImage(reinterpret_cast<const uchar *>(shifted.constData()) + 1, stored.size());
+    QCOMPARE(copied, picture);
+
+    // Anything else is no drawing: never a read past the bytes.
+    const auto read = [](const QByteArray &bytes) {
+        return drawingImage(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
+    };
+    QByteArray wrongMagic = stored;
+    wrongMagic[0] = 'X';
+    QByteArray tooWide = stored;
+    tooWide[8] = 8;
+    QVERIFY(read(stored.left(15)).isNull());
+    QVERIFY(read(stored.left(stored.size() - 1)).isNull());
+    QVERIFY(read(wrongMagic).isNull());
+    QVERIFY(read(tooWide).isNull());
+    QVERIFY(drawingImage(nullptr, 0).isNull());
 }
 
 void TestFramework::kindListAndStackedFrames()
