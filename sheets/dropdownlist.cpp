@@ -4,8 +4,8 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 
 namespace suntab {
