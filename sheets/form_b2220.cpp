@@ -74,7 +74,7 @@ RecordGrid &Form_B2220::recordGrid()
 Form_B2220::Form_B2220(const QString &databaseFolder, QWidget *parent)
     : Sheet(databaseFolder, {"Form_B2220", "溶接式フランジ", 1305, 1500, 10335, 8250, kControls}, parent)
 {
-    pairSizeLists(list("Combo1(0)"), list("Combo1(1)"), m_selectedRow);
+    pairSizeLists(list("Combo1(0)"), list("Combo1(1)"), SelectedRow);
     showRowOnClick(list("Combo3"));
 }
 
@@ -86,7 +86,7 @@ void Form_B2220::load()
 
     // Every load starts from the first size, so its first show agrees with
     // the first entries the size lists show.
-    m_selectedRow = 0;
+    SelectedRow = 0;
     commonLoadSteps("Label2", 0, 0);
     bindTable(QStringLiteral("B2220"));
     recordLoad(recordGrid(), sizes1, sizes2);
@@ -100,7 +100,7 @@ void Form_B2220::load()
 
 void Form_B2220::showRow()
 {
-    const int r = m_selectedRow + 1;
+    const int r = SelectedRow + 1;
     const int k = list("Combo3")->listIndex();
     // Text typed into the pressure list leaves no pressure chosen; there is
     // no block to show then, so the sheet keeps what it shows.

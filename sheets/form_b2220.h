@@ -20,10 +20,10 @@ public:
     static RecordGrid &recordGrid();
 
     // The list index of the size last chosen in either size list.
-    qint16 selectedRow() const { return m_selectedRow; }
+    qint16 selectedRow() const { return SelectedRow; }
 
 private:
-    qint16 m_selectedRow = 0;
+    qint16 SelectedRow = 0;
 };
 
 } // namespace suntab

@@ -54,13 +54,10 @@ QPixmap loadDrawing(const QString &source)
     QString name = source;
     if (name.endsWith(QLatin1String(".svg")))
         name.replace(name.size() - 4, 4, QStringLiteral(".pixels"));
+    // Stored uncompressed (the build's -no-compress), so the pixels are
+    // painted where they stand.
     const QResource resource(name);
-    if (resource.compressionAlgorithm() == QResource::NoCompression)
-        return QPixmap::fromImage(drawingImage(resource.data(), resource.size()));
-    // Compressed, the pixels live only as long as this copy of them.
-    const QByteArray bytes = resource.uncompressedData();
-    return QPixmap::fromImage(
-        drawingImage(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size()).copy());
+    return QPixmap::fromImage(drawingImage(resource.data(), resource.size()));
 }
 
 // A line drawing at its own pixel size. It is read when it is first shown:

@@ -264,7 +264,7 @@ std::u32string Writer::decodeText(const std::string &utf8, const Where &where)
         if (c == 0)
             fail(where, "the text holds a NUL character, which readers take as its end");
         if (L_.jet4 && c > 0xFFFF)
-            fail(where, "" + text::codePointName(c) + " (" + text::encodeUtf8(c)
+            fail(where, text::codePointName(c) + " (" + text::encodeUtf8(c)
                  + ") lies outside the Basic Multilingual Plane; Jet text is UCS-2");
     }
     return chars;
@@ -308,7 +308,7 @@ Bytes Writer::textBytes(const std::string &utf8, const ColumnDef &col, const Whe
     std::string bytes;
     char32_t bad = 0;
     if (!cp932_.encode(chars, bytes, bad))
-        fail(where, "" + text::codePointName(bad) + " (" + text::encodeUtf8(bad)
+        fail(where, text::codePointName(bad) + " (" + text::encodeUtf8(bad)
              + ") has no code page 932 form that reads back as itself");
     if (!memo && bytes.size() > 255)
         fail(where, "the text takes " + std::to_string(bytes.size())
@@ -770,7 +770,7 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
         const Value &v = row[i];
         const Where where{&t.name, rowNumber, &c.name};
         auto mismatch = [&]() {
-            fail(where, "" + describe(v) + " does not fit a " + typeName(c.code) + " column");
+            fail(where, describe(v) + " does not fit a " + typeName(c.code) + " column");
         };
         if (std::holds_alternative<std::monostate>(v)) {
             if (c.code == cBoolean)
@@ -800,7 +800,7 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
                 hi = std::numeric_limits<std::int32_t>::max();
             }
             if (x < lo || x > hi)
-                fail(where, "" + std::to_string(x) + " is outside a " + typeName(c.code)
+                fail(where, std::to_string(x) + " is outside a " + typeName(c.code)
                      + " column's range " + std::to_string(lo) + " to " + std::to_string(hi));
             if (c.code == cByte)
                 fx[0] = std::uint8_t(x);
@@ -827,10 +827,10 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
             case CurrencyFault::NotANumber:
                 fail(where, "\"" + decimal + "\" is not a decimal number");
             case CurrencyFault::TooManyDecimals:
-                fail(where, "" + decimal + " has more than four decimals, which a Currency column "
+                fail(where, decimal + " has more than four decimals, which a Currency column "
                      "cannot keep");
             case CurrencyFault::OutOfRange:
-                fail(where, "" + decimal + " is outside a Currency column's range "
+                fail(where, decimal + " is outside a Currency column's range "
                      "-922337203685477.5808 to 922337203685477.5807");
             }
             put64(fx, std::uint64_t(units));
@@ -844,7 +844,7 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
                 const std::int64_t w = std::get<std::int64_t>(v);
                 x = double(w);
                 if (c.code != cSingle && (x >= 9223372036854775808.0 || std::int64_t(x) != w))
-                    fail(where, "" + std::to_string(w) + " has no exact " + typeName(c.code)
+                    fail(where, std::to_string(w) + " has no exact " + typeName(c.code)
                          + " form");
             } else if (std::holds_alternative<double>(v)) {
                 x = std::get<double>(v);
@@ -863,10 +863,10 @@ Bytes Writer::encodeRow(const TableDef &t, const std::vector<Value> &row, std::s
                 case SingleFault::NotANumber:
                     fail(where, "\"" + shown + "\" is not a decimal number");
                 case SingleFault::TooLarge:
-                    fail(where, "" + shown + " is outside a Single column's range "
+                    fail(where, shown + " is outside a Single column's range "
                          "(largest 3.4028235e38)");
                 case SingleFault::TooSmall:
-                    fail(where, "" + shown + " is too small for a Single column, which would "
+                    fail(where, shown + " is too small for a Single column, which would "
                          "keep 0 (smallest 1.4e-45)");
                 }
                 putFloat(fx, f);
