@@ -105,6 +105,53 @@ double roundToFigures(double value, int figures)
     return std::round(value / unit * (1 + 1e-12)) * unit;
 }
 
+// The rings of one cross-section, from size first to size last, and the
+// housing the standard gives every one of them.
+struct ORingSection
+{
+    double crossSection; // the ring's thickness
+    const char *first;
+    const char *last;
+    int sizes;
+    double diameterStep; // D - d, twice the cylindrical groove's depth
+    double deviation;    // of d (0 over -x) and of D (+x over 0)
+    double widths[3];    // without, with one, with two backup rings
+    double faceWidth;
+    double faceDepth;
+    double innerStep; // the size number minus the ring's inner diameter
+};
+
+// The cross-section groups of an O-ring series, in table order.
+QList<ORingSection> oRingSections(const QString &table)
+{
+    if (table == "B2406_G") {
+        return {{3.1, "G25", "G145", 25, 5, 0.1, {4.1, 5.6, 7.3}, 4.1, 2.4, 0.6},
+                {5.7, "G150", "G300", 21, 10, 0.1, {7.5, 9, 11.5}, 7.5, 4.6, 0.7}};
+    }
+    return {{1.9, "P3", "P10", 8, 3, 0.05, {2.5, 3.9, 5.4}, 2.5, 1.4, 0.2},
+            {2.4, "P10A", "P22", 12, 4, 0.06, {3.2, 4.4, 6}, 3.2, 1.8, 0.2},
+            {3.5, "P22A", "P50", 28, 6, 0.08, {4.7, 6, 7.8}, 4.7, 2.7, 0.3},
+            {5.7, "P48A", "P150", 33, 10, 0.1, {7.5, 9, 11.5}, 7.5, 4.6, 0.4},
+            {8.4, "P150A", "P400", 41, 15, 0.1, {11, 13, 17}, 11, 6.9, 0.5}};
+}
+
+bool nearly(double a, double b)
+{
+    return std::abs(a - b) < 1e-9;
+}
+
+// The group of the ring a groove row is for, told by the row's face groove
+// diameters, which are the ring's inner and outer diameter; -1 for none.
+int sectionOf(const QList<ORingSection> &sections, const QVector<FieldValue> &record)
+{
+    const double crossSection = (numberAt(record, 12) - numberAt(record, 11)) / 2;
+    for (int i = 0; i < sections.size(); ++i) {
+        if (nearly(sections[i].crossSection, crossSection))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestSampleData : public QObject
@@ -131,8 +178,11 @@ private slots:
     void retainingRingGroovesFitTheirPart();
     void flangeFastenerAndGrooveRowsAtTheirEnds_data();
     void flangeFastenerAndGrooveRowsAtTheirEnds();
-    void oRingFaceGroovesFollowTheRingsSection_data();
-    void oRingFaceGroovesFollowTheRingsSection();
+    void oRingHousingsFollowTheRingsSection_data();
+    void oRingHousingsFollowTheRingsSection();
+    void oRingSeriesRunGroupByGroup_data();
+    void oRingSeriesRunGroupByGroup();
+    void keywayDepthToleranceFollowsTheKeyWidth();
 };
 
 void TestSampleData::initTestCase()
@@ -331,42 +381,52 @@ void TestSampleData::oRingGroovesFitTheirRing_data()
     QTest::newRow("B2406_P") << "B2406_P";
 }
 
-// Every groove row belongs to one O-ring: the designation names the groove
-// bottom, the face grooves lie at the ring's inner and outer diameters, the
-// groove is shallower than the ring is thick so the ring is squeezed, and each
-// backup ring widens the groove. A row shifted by one column, or a ring of the
-// wrong cross-section, breaks one of these.
+// Every groove row belongs to one O-ring, whose inner and outer diameter the
+// face grooves give: the designation names the groove bottom d, on which the
+// ring sits slightly stretched; both grooves are shallower than the ring is
+// thick by the 8 to 30 % squeeze that seals without crushing it, and wider
+// than the ring; each backup ring widens the cylindrical groove; and the
+// deviations only ever deepen the groove. A row shifted by one column, or a
+// ring of the wrong cross-section, breaks one of these.
 void TestSampleData::oRingGroovesFitTheirRing()
 {
     QFETCH(QString, table);
-    // Cross-section of the ring by the width of its face groove.
-    const QList<QPair<double, double>> crossSectionByFaceWidth{{4.1, 3.1}, {7.5, 5.7}, {11.0, 8.4}};
+    const QList<ORingSection> sections = oRingSections(table);
 
     const Table t = readTable(table);
     for (const auto &record : t.records) {
         const QString name = valueToText(record[1]);
+        const int s = sectionOf(sections, record);
+        QVERIFY2(s >= 0, qPrintable(QStringLiteral("%1: no ring of the series lies between face grooves %2 and %3")
+                                        .arg(name, valueToText(record[11]), valueToText(record[12]))));
+        const double ring = sections[s].crossSection;
         const double small = numberAt(record, 2);
         const double large = numberAt(record, 5);
-        const double faceInner = numberAt(record, 11);
-        const double faceOuter = numberAt(record, 12);
-        const double faceWidth = numberAt(record, 13);
-
-        double crossSection = 0;
-        for (const auto &[width, section] : crossSectionByFaceWidth) {
-            if (qFuzzyCompare(width, faceWidth))
-                crossSection = section;
-        }
-        QVERIFY2(crossSection > 0, qPrintable(name + ": no ring has face groove width " + valueToText(record[13])));
+        const double ringInner = numberAt(record, 11);
 
         QCOMPARE(small, sizeOf(name));
-        QVERIFY2(std::abs(faceOuter - faceInner - 2 * crossSection) < 1e-9,
-                 qPrintable(name + ": face grooves are not one ring's diameters apart"));
-        QVERIFY2(faceInner < small, qPrintable(name + ": ring wider than its groove bottom"));
-        QVERIFY2(large - small < 2 * crossSection, qPrintable(name + ": groove as deep as the ring"));
+        // Stretched by more than about 8 % a ring thins and loses its squeeze.
+        QVERIFY2(ringInner < small && small <= 1.08 * ringInner,
+                 qPrintable(QStringLiteral("%1: ring of %2 on a groove bottom of %3")
+                                .arg(name, valueToText(record[11]), valueToText(record[2]))));
+        const auto squeezes = [ring](double depth) {
+            const double squeeze = 1 - depth / ring;
+            return squeeze >= 0.08 && squeeze <= 0.30;
+        };
+        QVERIFY2(squeezes((large - small) / 2),
+                 qPrintable(QStringLiteral("%1: groove %2 deep for a ring of %3")
+                                .arg(name).arg((large - small) / 2).arg(ring)));
+        QVERIFY2(squeezes(numberAt(record, 14)),
+                 qPrintable(QStringLiteral("%1: face groove %2 deep for a ring of %3")
+                                .arg(name, valueToText(record[14])).arg(ring)));
+        QVERIFY2(numberAt(record, 8) > ring && numberAt(record, 13) > ring,
+                 qPrintable(name + ": groove narrower than the ring is thick"));
         QVERIFY2(numberAt(record, 8) < numberAt(record, 9) && numberAt(record, 9) < numberAt(record, 10),
                  qPrintable(name + ": groove widths do not grow with the backup rings"));
-        QVERIFY(numberAt(record, 3) > numberAt(record, 4));
-        QVERIFY(numberAt(record, 6) > numberAt(record, 7));
+        QCOMPARE(valueToText(record[3]), QStringLiteral("0"));
+        QVERIFY(numberAt(record, 4) < 0);
+        QVERIFY(numberAt(record, 6) > 0);
+        QCOMPARE(valueToText(record[7]), QStringLiteral("0"));
     }
 }
 
@@ -574,6 +634,25 @@ void TestSampleData::knownSizesOfWholeTables_data()
     add("B2804_1", 1, "120", 6, "4.2");
     add("B2804_1", 1, "36", 6, "1.90");
     add("B2804_1", 1, "36", 9, "2");
+
+    // O-ring grooves, whole rows from field 2: the first size, the first of
+    // each cross-section group that was missing, P22.4 on its ring of 22.1,
+    // and the last G size.
+    const auto addRow = [](const char *table, const char *designation, const QStringList &fields) {
+        for (int i = 0; i < fields.size(); ++i) {
+            QTest::addRow("%s %s field %d", table, designation, i + 2)
+                << QString::fromLatin1(table) << 1 << QString::fromLatin1(designation) << i + 2 << fields[i];
+        }
+    };
+    addRow("B2406_P", "P3", {"3", "0", "-0.05", "6", "+0.05", "0", "2.5", "3.9", "5.4", "2.8", "6.6", "2.5", "1.4"});
+    addRow("B2406_P", "P10A", {"10", "0", "-0.06", "14", "+0.06", "0", "3.2", "4.4", "6", "9.8", "14.6", "3.2", "1.8"});
+    addRow("B2406_P", "P22.4",
+           {"22.4", "0", "-0.08", "28.4", "+0.08", "0", "4.7", "6", "7.8", "22.1", "29.1", "4.7", "2.7"});
+    addRow("B2406_P", "P48A", {"48", "0", "-0.1", "58", "+0.1", "0", "7.5", "9", "11.5", "47.6", "59", "7.5", "4.6"});
+    addRow("B2406_P", "P150A",
+           {"150", "0", "-0.1", "165", "+0.1", "0", "11", "13", "17", "149.5", "166.3", "11", "6.9"});
+    addRow("B2406_G", "G300",
+           {"300", "0", "-0.1", "310", "+0.1", "0", "7.5", "9", "11.5", "299.3", "310.7", "7.5", "4.6"});
 }
 
 void TestSampleData::knownSizesOfWholeTables()
@@ -626,8 +705,9 @@ void TestSampleData::retainingRingGroovesFitTheirPart()
     }
 }
 
-// The first and last rows of the flange, fastener and O-ring groove tables,
-// where a shifted or truncated table shows first. The flange rows agree with
+// The first and last rows of the flange and fastener tables, and the last
+// rows that the reproduced O-ring housing table gives, where a shifted or
+// truncated table shows first. The flange rows agree with
 // a second published table of both classes.
 void TestSampleData::flangeFastenerAndGrooveRowsAtTheirEnds_data()
 {
@@ -667,50 +747,98 @@ void TestSampleData::flangeFastenerAndGrooveRowsAtTheirEnds()
     knownValues();
 }
 
-void TestSampleData::oRingFaceGroovesFollowTheRingsSection_data()
+void TestSampleData::oRingHousingsFollowTheRingsSection_data()
 {
-    QTest::addColumn<QString>("table");
-    QTest::newRow("B2406_G") << "B2406_G";
-    QTest::newRow("B2406_P") << "B2406_P";
+    oRingGroovesFitTheirRing_data();
 }
 
-// A face groove is as wide and as deep as the ring's cross-section asks, and
-// the cylindrical groove without a backup ring has the same width. Within one
-// cross-section the ring's inner diameter stands a fixed step below its size
-// number, so the face groove's inner diameter follows from the designation. A
-// depth or diameter copied from a ring of another section breaks one of these.
-void TestSampleData::oRingFaceGroovesFollowTheRingsSection()
+// Every ring of one cross-section has the same housing: D - d, the
+// deviations, the three groove widths and the face groove's width and depth;
+// the cylindrical groove without a backup ring is as wide as the face groove.
+// Within one cross-section the ring's inner diameter stands a fixed step below
+// its size number, so the face groove's inner diameter follows from the
+// designation. A value copied from a ring of another section breaks one of
+// these.
+void TestSampleData::oRingHousingsFollowTheRingsSection()
 {
     QFETCH(QString, table);
-    struct Section
-    {
-        double width;
-        double depth;
-        double innerStep; // size number minus the ring's inner diameter
-    };
-    // The steps are the series' own: the G rings of 3.1 and 5.7 and the P
-    // rings of 8.4 stand 0.6, 0.7 and 0.5 below their size.
-    const QList<Section> sections = table == "B2406_G"
-        ? QList<Section>{{4.1, 2.4, 0.6}, {7.5, 4.6, 0.7}}
-        : QList<Section>{{11.0, 6.9, 0.5}};
+    const QList<ORingSection> sections = oRingSections(table);
 
     const Table t = readTable(table);
     for (const auto &record : t.records) {
         const QString name = valueToText(record[1]);
-        const double faceWidth = numberAt(record, 13);
-        const Section *section = nullptr;
-        for (const auto &s : sections) {
-            if (qFuzzyCompare(s.width, faceWidth))
-                section = &s;
-        }
-        QVERIFY2(section, qPrintable(name + ": no ring section of this series has face groove width "
-                                     + valueToText(record[13])));
-        QVERIFY2(qFuzzyCompare(numberAt(record, 14), section->depth),
-                 qPrintable(name + ": face groove depth " + valueToText(record[14])));
-        QVERIFY2(qFuzzyCompare(numberAt(record, 8), faceWidth),
-                 qPrintable(name + ": cylindrical and face grooves of one ring differ in width"));
-        QVERIFY2(std::abs(sizeOf(name) - section->innerStep - numberAt(record, 11)) < 1e-9,
-                 qPrintable(name + ": face groove inner diameter " + valueToText(record[11])));
+        const int s = sectionOf(sections, record);
+        QVERIFY2(s >= 0, qPrintable(name + ": no ring of the series fits its face grooves"));
+        const ORingSection &section = sections[s];
+        const auto expect = [&](int field, double value) {
+            return nearly(numberAt(record, field), value)
+                ? QString()
+                : QStringLiteral("%1: field %2 is %3, the ring of %4 asks for %5")
+                      .arg(name).arg(field).arg(valueToText(record[field])).arg(section.crossSection).arg(value);
+        };
+        QStringList faults{expect(5, sizeOf(name) + section.diameterStep),
+                           expect(4, -section.deviation),
+                           expect(6, section.deviation),
+                           expect(8, section.widths[0]),
+                           expect(9, section.widths[1]),
+                           expect(10, section.widths[2]),
+                           expect(11, sizeOf(name) - section.innerStep),
+                           expect(13, section.faceWidth),
+                           expect(14, section.faceDepth)};
+        faults.removeAll(QString());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+        QVERIFY2(valueToText(record[6]).startsWith(u'+'), qPrintable(name + ": upper deviation of D without its sign"));
+    }
+}
+
+void TestSampleData::oRingSeriesRunGroupByGroup_data()
+{
+    oRingGroovesFitTheirRing_data();
+}
+
+// A series holds every size of the standard, one cross-section group after
+// the other (so P48A follows P50), each group from its first size to its last
+// with its sizes rising. A lost, repeated or misplaced row shows here.
+void TestSampleData::oRingSeriesRunGroupByGroup()
+{
+    QFETCH(QString, table);
+    const QList<ORingSection> sections = oRingSections(table);
+    QVector<QStringList> names(sections.size());
+
+    const Table t = readTable(table);
+    int previous = 0;
+    for (const auto &record : t.records) {
+        const QString name = valueToText(record[1]);
+        const int s = sectionOf(sections, record);
+        QVERIFY2(s >= previous, qPrintable(name + ": out of its cross-section group's place"));
+        if (!names[s].isEmpty())
+            QVERIFY2(sizeOf(name) > sizeOf(names[s].last()), qPrintable(name + " after " + names[s].last()));
+        names[s].append(name);
+        previous = s;
+    }
+    for (int s = 0; s < sections.size(); ++s) {
+        const ORingSection &section = sections[s];
+        QVERIFY2(!names[s].isEmpty(), qPrintable(QStringLiteral("no ring of %1").arg(section.crossSection)));
+        QCOMPARE(names[s].first(), QString::fromLatin1(section.first));
+        QCOMPARE(names[s].last(), QString::fromLatin1(section.last));
+        QCOMPARE(names[s].size(), section.sizes);
+    }
+}
+
+// The keyway depth tolerance (shaft and hub alike) goes by the key's width:
+// +0.1 up to 6, +0.2 from 8 to 32, +0.3 from 36, always over 0. The key's
+// nominal size names the same width as the slot.
+void TestSampleData::keywayDepthToleranceFollowsTheKeyWidth()
+{
+    const Table t = readTable("B1301");
+    for (const auto &record : t.records) {
+        const QString key = valueToText(record[2]);
+        const double width = numberAt(record, 3);
+        QCOMPARE(key.section(u'×', 0, 0), valueToText(record[3]));
+        const QString upper = width <= 6 ? "+0.1" : width <= 32 ? "+0.2" : "+0.3";
+        QVERIFY2(valueToText(record[11]) == upper,
+                 qPrintable(QStringLiteral("%1: depth tolerance %2, not %3").arg(key, valueToText(record[11]), upper)));
+        QCOMPARE(valueToText(record[12]), QStringLiteral("0"));
     }
 }
 
