@@ -1,6 +1,7 @@
 // The main window: start-up steps, the menu and the single-instance rule.
 #include "app/databasefolder.h"
 #include "app/mdiform1.h"
+#include "support/sheettest.h"
 
 #include <QAction>
 #include <QDirIterator>
@@ -72,6 +73,7 @@ private slots:
     void secondInstanceEndsAtOnce_data();
     void secondInstanceEndsAtOnce();
     void otherUsersDoNotCount();
+    void installedProgram();
 
 public:
     static void initMain();
@@ -337,6 +339,35 @@ void TestMainWindow::otherUsersDoNotCount()
     QVERIFY(startsAndRuns(asOther, exe));
     asOther.kill();
     QVERIFY(asOther.waitForFinished());
+}
+
+// Run by itself on a fresh install (the install test sets SUNTAB_INSTALLED
+// to the installed program's folder).
+void TestMainWindow::installedProgram()
+{
+    const QString folder = qEnvironmentVariable("SUNTAB_INSTALLED");
+    if (folder.isEmpty())
+        QSKIP("runs on a fresh install, from the install test");
+    QVERIFY(QFileInfo::exists(folder + "/SUNTAB.mdb"));
+
+    // The installed program starts and runs ...
+    QProcess program;
+    QVERIFY(startsAndRuns(program, folder + "/suntab"));
+    program.kill();
+    QVERIFY(program.waitForFinished());
+
+    // ... and the sample database beside it is the one its sheets read: the
+    // keys sheet opens without a message and lists the sample's sizes.
+    MDIForm1 form(folder);
+    QVERIFY(form.load());
+    form.show();
+    const QString message =
+        testing_support::messageDuring([&] { testing_support::chooseMenu(form, "Menu1_B1301"); });
+    QCOMPARE(message, QString());
+    Sheet *sheet = form.sheet("Menu1_B1301");
+    QVERIFY(sheet);
+    QVERIFY(sheet->list("Combo1")->entryCount() > 0);
+    QCOMPARE(sheet->list("Combo1")->text(), QString::fromUtf8("6～8"));
 }
 
 QTEST_MAIN(TestMainWindow)
