@@ -1,4 +1,5 @@
-// The main window: start-up steps, the menu and the single-instance rule.
+// The main window: start-up steps, the menu, the single-instance rule and
+// the installed program.
 #include "app/databasefolder.h"
 #include "app/mdiform1.h"
 #include "support/sheettest.h"
