@@ -1,0 +1,68 @@
+# Puts the sample database in place as SUNTAB.mdb beside the program, and
+# never over a database that it did not put there itself:
+#
+#   cmake -DSUNTAB_SAMPLE=<built sample> -DSUNTAB_TARGET=<.../SUNTAB.mdb>
+#         -DSUNTAB_RECORD=<record file> -P placesample.cmake
+#
+# The install step include()s it with the same three variables set.
+#
+# SUNTAB_TARGET is written only when it is missing, when it already holds the
+# sample's bytes, or when it is still the very file this script placed last
+# time: SUNTAB_RECORD keeps the SHA-256 of what was placed. Anything else is
+# the user's own database and stays as it is. The new file is copied beside
+# the old one and renamed over it, so a reader never sees half a file.
+
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.22)
+
+foreach(var SUNTAB_SAMPLE SUNTAB_TARGET SUNTAB_RECORD)
+  if(NOT ${var})
+    message(FATAL_ERROR "placesample.cmake: ${var} is not set")
+  endif()
+endforeach()
+if(NOT EXISTS "${SUNTAB_SAMPLE}" OR IS_DIRECTORY "${SUNTAB_SAMPLE}")
+  message(FATAL_ERROR "placesample.cmake: no sample database at ${SUNTAB_SAMPLE}")
+endif()
+
+file(SHA256 "${SUNTAB_SAMPLE}" _suntab_sample_hash)
+set(_suntab_recorded "")
+if(EXISTS "${SUNTAB_RECORD}" AND NOT IS_DIRECTORY "${SUNTAB_RECORD}")
+  file(STRINGS "${SUNTAB_RECORD}" _suntab_recorded LIMIT_COUNT 1 REGEX "^[0-9a-f]+$")
+endif()
+
+# What is there now: "none", "sample" (the sample's bytes), "placed" (what
+# this script placed before) or "own" (anything else, kept).
+if(IS_SYMLINK "${SUNTAB_TARGET}" OR IS_DIRECTORY "${SUNTAB_TARGET}")
+  set(_suntab_there own)
+elseif(NOT EXISTS "${SUNTAB_TARGET}")
+  set(_suntab_there none)
+else()
+  file(SHA256 "${SUNTAB_TARGET}" _suntab_target_hash)
+  if(_suntab_target_hash STREQUAL _suntab_sample_hash)
+    set(_suntab_there sample)
+  elseif(_suntab_recorded AND _suntab_target_hash STREQUAL _suntab_recorded)
+    set(_suntab_there placed)
+  else()
+    set(_suntab_there own)
+  endif()
+endif()
+
+if(_suntab_there STREQUAL "own")
+  message(STATUS "Kept: ${SUNTAB_TARGET} (not the sample database placed there before)")
+else()
+  if(NOT _suntab_there STREQUAL "sample")
+    get_filename_component(_suntab_folder "${SUNTAB_TARGET}" DIRECTORY)
+    file(MAKE_DIRECTORY "${_suntab_folder}")
+    file(COPY_FILE "${SUNTAB_SAMPLE}" "${SUNTAB_TARGET}.new")
+    file(RENAME "${SUNTAB_TARGET}.new" "${SUNTAB_TARGET}")
+    message(STATUS "Sample database: ${SUNTAB_TARGET}")
+  endif()
+  if(NOT _suntab_recorded STREQUAL _suntab_sample_hash)
+    file(WRITE "${SUNTAB_RECORD}" "${_suntab_sample_hash}\n")
+  endif()
+  # The install step lists what it wrote, so that an uninstall takes it away
+  # again; a database that was kept above is not listed.
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${SUNTAB_TARGET}" "${SUNTAB_RECORD}")
+endif()
+
+cmake_policy(POP)
