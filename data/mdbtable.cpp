@@ -579,11 +579,47 @@ private:
     bool m_exhausted = false;
 };
 
+// One table read's long values: their budget, and the page last read into
+// libmdb's second page buffer, which nothing else uses while the rows are
+// read. The pieces of a value, and short values written one after another,
+// mostly lie on one page, which is then read once for all of them.
+struct LongValueReads
+{
+    explicit LongValueReads(std::uint64_t fileSize) : budget(fileSize) {}
+
+    LongValueBudget budget;
+    std::optional<std::uint32_t> bufferedPage;
+};
+
+// The row of a long-value page that pgRow names: the page (in libmdb's
+// second buffer), the row's start in it and its length. Nothing when the
+// page cannot be read or the row is not one of its rows.
+const unsigned char *longValueRow(MdbHandle *mdb, std::uint32_t pgRow, LongValueReads &reads,
+                                  int &start, std::size_t &length)
+{
+    const std::uint32_t page = pgRow >> 8;
+    if (reads.bufferedPage != page) {
+        reads.bufferedPage.reset();
+        if (mdb_read_alt_pg(mdb, page) != mdb->fmt->pg_size)
+            return nullptr;
+        reads.bufferedPage = page;
+    }
+    // mdb_find_row looks at the first buffer; this is what mdb_find_pg_row
+    // does after reading the page again every time.
+    mdb_swap_pgbuf(mdb);
+    const int found = mdb_find_row(mdb, int(pgRow & 0xFF), &start, &length);
+    mdb_swap_pgbuf(mdb);
+    if (found != 0)
+        return nullptr;
+    start &= OffsetMask;
+    return mdb->alt_pg_buf;
+}
+
 // A memo or OLE value: 12 bytes in the row naming where the data lies,
 // inline, in one long-value row, or in a chain of them. Nothing (as for
 // damage) when the value would exceed the table's budget.
 std::optional<QByteArray> readLongValue(MdbHandle *mdb, const unsigned char *field, int size,
-                                        LongValueBudget &budget)
+                                        LongValueReads &reads)
 {
     if (size < MDB_MEMO_OVERHEAD)
         return std::nullopt;
@@ -595,7 +631,7 @@ std::optional<QByteArray> readLongValue(MdbHandle *mdb, const unsigned char *fie
     if (flags & 0x80000000) {
         const int available = size - MDB_MEMO_OVERHEAD;
         const int bytes = int(std::min<std::uint32_t>(length, std::uint32_t(available)));
-        if (!budget.spend(std::uint64_t(bytes)))
+        if (!reads.budget.spend(std::uint64_t(bytes)))
             return std::nullopt;
         return QByteArray(reinterpret_cast<const char *>(field) + MDB_MEMO_OVERHEAD, bytes);
     }
@@ -606,16 +642,13 @@ std::optional<QByteArray> readLongValue(MdbHandle *mdb, const unsigned char *fie
     while (pgRow != 0) {
         if (!visited.insert(pgRow).second || visited.size() > MaxLongValuePieces)
             return std::nullopt; // a chain that comes back on itself
-        void *buffer = nullptr;
         int start = 0;
         std::size_t rowLength = 0;
-        if (mdb_find_pg_row(mdb, int(pgRow), &buffer, &start, &rowLength) != 0 || !buffer)
-            return std::nullopt;
-        const auto *page = static_cast<const unsigned char *>(buffer);
-        if (page[0] != MDB_PAGE_DATA || !withinPage(mdb, start, long(rowLength)))
+        const unsigned char *page = longValueRow(mdb, pgRow, reads, start, rowLength);
+        if (!page || page[0] != MDB_PAGE_DATA || !withinPage(mdb, start, long(rowLength)))
             return std::nullopt;
         const unsigned char *row = page + start;
-        if (!budget.spend(std::uint64_t(rowLength) + 2))
+        if (!reads.budget.spend(std::uint64_t(rowLength) + 2))
             return std::nullopt;
         if (single) {
             value.append(reinterpret_cast<const char *>(row), int(rowLength));
@@ -635,7 +668,7 @@ std::optional<QByteArray> readLongValue(MdbHandle *mdb, const unsigned char *fie
 
 // One field of the current row (mdb->pg_buf), from what mdb_crack_row found.
 std::optional<FieldValue> fieldValue(MdbHandle *mdb, const MdbColumn *col, const MdbField &field,
-                                     const TextDecoder &text, LongValueBudget &budget)
+                                     const TextDecoder &text, LongValueReads &longValues)
 {
     FieldValue value;
     if (col->col_type == MDB_BOOL) {
@@ -707,7 +740,7 @@ std::optional<FieldValue> fieldValue(MdbHandle *mdb, const MdbColumn *col, const
         value.text = text.decode(QByteArray(reinterpret_cast<const char *>(p), size));
         return value;
     case MDB_MEMO: {
-        auto bytes = readLongValue(mdb, p, size, budget);
+        auto bytes = readLongValue(mdb, p, size, longValues);
         if (!bytes)
             return std::nullopt;
         value.type = FieldValue::Type::Text;
@@ -715,7 +748,7 @@ std::optional<FieldValue> fieldValue(MdbHandle *mdb, const MdbColumn *col, const
         return value;
     }
     case MDB_OLE: {
-        auto bytes = readLongValue(mdb, p, size, budget);
+        auto bytes = readLongValue(mdb, p, size, longValues);
         if (!bytes)
             return std::nullopt;
         value.type = FieldValue::Type::Binary;
@@ -850,7 +883,7 @@ MdbTableContents readMdbTable(const QString &databasePath, const QString &tableN
         contents.fieldNames << QString::fromUtf8(column(table.get(), i)->name);
 
     std::vector<MdbField> fields(std::max(1u, table->num_cols));
-    LongValueBudget budget(std::uint64_t(info.size()));
+    LongValueReads longValues(std::uint64_t(info.size()));
     const bool read = forEachRow(mdb.get(), table.get(), filePages, [&](unsigned row) {
         const int recordNumber = int(contents.records.size()) + 1;
         FieldPlace place{databasePath, tableName, recordNumber, 0, QString()};
@@ -901,9 +934,9 @@ MdbTableContents readMdbTable(const QString &databasePath, const QString &tableN
                     || long(field.start) + field.siz > long(start) + long(size)
                     || (field.is_fixed && long(field.start) + field.siz > fixedEnd)))
                 throw recordDamagedError(place);
-            auto value = fieldValue(mdb.get(), col, field, text, budget);
+            auto value = fieldValue(mdb.get(), col, field, text, longValues);
             // Past the budget the fault lies in the table, not in one field.
-            if (!value && budget.exhausted())
+            if (!value && longValues.budget.exhausted())
                 throw tableDamagedError(databasePath, tableName);
             if (!value)
                 throw recordDamagedError(place);
