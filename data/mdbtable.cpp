@@ -552,11 +552,13 @@ CatalogTable findTable(MdbHandle *mdb, const TextDecoder &text, const QString &p
 // each long-value row it takes, that row's bytes and its 2-byte slot in the
 // page's table of rows. In a sound file every long-value row belongs to one
 // value and every inline value to one row, so a whole table's long values
-// take distinct bytes of the file and cost at most its size. A damaged file
-// can make many rows point at one long chain, each of them costing the
-// chain again (up to 16 MB a value): such a read ends, as damage, once it
-// has cost several times the file. The slack factor only allows for layouts
-// not foreseen here; reading stays linear in the file's size either way.
+// take distinct bytes of the file and cost at most once its size. A damaged
+// file can make many rows point at one long chain, each of them costing the
+// chain again (up to 16 MB a value, so a small file could cost gigabytes):
+// such a read ends, as damage, at four times the file. The factor is slack
+// for a layout not foreseen here, not a need of sound files; it still keeps
+// the worst read of a damaged file linear in its size (four times its bytes
+// read, about twice that held as text).
 class LongValueBudget
 {
 public:
