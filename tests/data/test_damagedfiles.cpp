@@ -1,6 +1,6 @@
 // Damaged reference databases: truncated, random, a good header followed by
-// garbage, single faults that libmdb 1.0 does not survive on its own, and
-// many randomly changed bytes. Each must end in a DataError or in the
+// garbage, single faults that libmdb 1.0 does not survive on its own, many
+// randomly changed bytes, and many rows sharing one long value. Each must end in a DataError or in the
 // file's true records, never in a crash or a hang (CTest stops this test
 // after a short timeout).
 #include "data/conversions.h"
