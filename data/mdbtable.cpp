@@ -32,6 +32,9 @@
 //   it, and its memo reader follows a chain that points to itself forever.
 //   Every pointer and count is checked before use, and long values are
 //   followed here with a guard against cycles.
+// - Long values are read against one budget for the whole table (see
+//   LongValueBudget): rows of a damaged file that all point at one long
+//   chain would otherwise cost the chain's size once per row.
 // - The table's pages are walked here, from its usage map, rather than by
 //   mdb_fetch_row: where libmdb cannot follow a map it falls back to reading
 //   every page of the file, which on a large file freezes the window for
@@ -55,6 +58,9 @@ namespace {
 constexpr unsigned MaxRows = 1000000;       // far beyond any reference table
 constexpr unsigned MaxLongValuePieces = 65536;
 constexpr int OffsetMask = 0x1fff;
+// What a table's long values may cost together, in multiples of the file's
+// size; see LongValueBudget.
+constexpr std::uint64_t LongValueBudgetFactor = 4;
 
 struct HandleCloser
 {
@@ -539,9 +545,83 @@ CatalogTable findTable(MdbHandle *mdb, const TextDecoder &text, const QString &p
     return *found;
 }
 
+// What one read of a table may spend on its long values (memo and OLE), all
+// rows and columns together: a multiple of the file's size.
+//
+// A value inline in its row costs its bytes; a value elsewhere costs, for
+// each long-value row it takes, that row's bytes and its 2-byte slot in the
+// page's table of rows. In a sound file every long-value row belongs to one
+// value and every inline value to one row, so a whole table's long values
+// take distinct bytes of the file and cost at most once its size. A damaged
+// file can make many rows point at one long chain, each of them costing the
+// chain again (up to 16 MB a value, so a small file could cost gigabytes):
+// such a read ends, as damage, at four times the file. The factor is slack
+// for a layout not foreseen here, not a need of sound files; it still keeps
+// the worst read of a damaged file linear in its size (four times its bytes
+// read, about twice that held as text).
+class LongValueBudget
+{
+public:
+    explicit LongValueBudget(std::uint64_t fileSize) : m_left(fileSize * LongValueBudgetFactor) {}
+
+    // False, and nothing more may be spent, when the bytes exceed what is left.
+    bool spend(std::uint64_t bytes)
+    {
+        if (m_exhausted || bytes > m_left) {
+            m_exhausted = true;
+            return false;
+        }
+        m_left -= bytes;
+        return true;
+    }
+    bool exhausted() const { return m_exhausted; }
+
+private:
+    std::uint64_t m_left;
+    bool m_exhausted = false;
+};
+
+// One table read's long values: their budget, and the page last read into
+// libmdb's second page buffer, which nothing else uses while the rows are
+// read. The pieces of a value, and short values written one after another,
+// mostly lie on one page, which is then read once for all of them.
+struct LongValueReads
+{
+    explicit LongValueReads(std::uint64_t fileSize) : budget(fileSize) {}
+
+    LongValueBudget budget;
+    std::optional<std::uint32_t> bufferedPage;
+};
+
+// The row of a long-value page that pgRow names: the page (in libmdb's
+// second buffer), the row's start in it and its length. Nothing when the
+// page cannot be read or the row is not one of its rows.
+const unsigned char *longValueRow(MdbHandle *mdb, std::uint32_t pgRow, LongValueReads &reads,
+                                  int &start, std::size_t &length)
+{
+    const std::uint32_t page = pgRow >> 8;
+    if (reads.bufferedPage != page) {
+        reads.bufferedPage.reset();
+        if (mdb_read_alt_pg(mdb, page) != mdb->fmt->pg_size)
+            return nullptr;
+        reads.bufferedPage = page;
+    }
+    // mdb_find_row looks at the first buffer; this is what mdb_find_pg_row
+    // does after reading the page again every time.
+    mdb_swap_pgbuf(mdb);
+    const int found = mdb_find_row(mdb, int(pgRow & 0xFF), &start, &length);
+    mdb_swap_pgbuf(mdb);
+    if (found != 0)
+        return nullptr;
+    start &= OffsetMask;
+    return mdb->alt_pg_buf;
+}
+
 // A memo or OLE value: 12 bytes in the row naming where the data lies,
-// inline, in one long-value row, or in a chain of them.
-std::optional<QByteArray> readLongValue(MdbHandle *mdb, const unsigned char *field, int size)
+// inline, in one long-value row, or in a chain of them. Nothing (as for
+// damage) when the value would exceed the table's budget.
+std::optional<QByteArray> readLongValue(MdbHandle *mdb, const unsigned char *field, int size,
+                                        LongValueReads &reads)
 {
     if (size < MDB_MEMO_OVERHEAD)
         return std::nullopt;
@@ -552,8 +632,10 @@ std::optional<QByteArray> readLongValue(MdbHandle *mdb, const unsigned char *fie
 
     if (flags & 0x80000000) {
         const int available = size - MDB_MEMO_OVERHEAD;
-        return QByteArray(reinterpret_cast<const char *>(field) + MDB_MEMO_OVERHEAD,
-                          int(std::min<std::uint32_t>(length, std::uint32_t(available))));
+        const int bytes = int(std::min<std::uint32_t>(length, std::uint32_t(available)));
+        if (!reads.budget.spend(std::uint64_t(bytes)))
+            return std::nullopt;
+        return QByteArray(reinterpret_cast<const char *>(field) + MDB_MEMO_OVERHEAD, bytes);
     }
 
     QByteArray value;
@@ -562,15 +644,14 @@ std::optional<QByteArray> readLongValue(MdbHandle *mdb, const unsigned char *fie
     while (pgRow != 0) {
         if (!visited.insert(pgRow).second || visited.size() > MaxLongValuePieces)
             return std::nullopt; // a chain that comes back on itself
-        void *buffer = nullptr;
         int start = 0;
         std::size_t rowLength = 0;
-        if (mdb_find_pg_row(mdb, int(pgRow), &buffer, &start, &rowLength) != 0 || !buffer)
-            return std::nullopt;
-        const auto *page = static_cast<const unsigned char *>(buffer);
-        if (page[0] != MDB_PAGE_DATA || !withinPage(mdb, start, long(rowLength)))
+        const unsigned char *page = longValueRow(mdb, pgRow, reads, start, rowLength);
+        if (!page || page[0] != MDB_PAGE_DATA || !withinPage(mdb, start, long(rowLength)))
             return std::nullopt;
         const unsigned char *row = page + start;
+        if (!reads.budget.spend(std::uint64_t(rowLength) + 2))
+            return std::nullopt;
         if (single) {
             value.append(reinterpret_cast<const char *>(row), int(rowLength));
             break;
@@ -589,7 +670,7 @@ std::optional<QByteArray> readLongValue(MdbHandle *mdb, const unsigned char *fie
 
 // One field of the current row (mdb->pg_buf), from what mdb_crack_row found.
 std::optional<FieldValue> fieldValue(MdbHandle *mdb, const MdbColumn *col, const MdbField &field,
-                                     const TextDecoder &text)
+                                     const TextDecoder &text, LongValueReads &longValues)
 {
     FieldValue value;
     if (col->col_type == MDB_BOOL) {
@@ -661,7 +742,7 @@ std::optional<FieldValue> fieldValue(MdbHandle *mdb, const MdbColumn *col, const
         value.text = text.decode(QByteArray(reinterpret_cast<const char *>(p), size));
         return value;
     case MDB_MEMO: {
-        auto bytes = readLongValue(mdb, p, size);
+        auto bytes = readLongValue(mdb, p, size, longValues);
         if (!bytes)
             return std::nullopt;
         value.type = FieldValue::Type::Text;
@@ -669,7 +750,7 @@ std::optional<FieldValue> fieldValue(MdbHandle *mdb, const MdbColumn *col, const
         return value;
     }
     case MDB_OLE: {
-        auto bytes = readLongValue(mdb, p, size);
+        auto bytes = readLongValue(mdb, p, size, longValues);
         if (!bytes)
             return std::nullopt;
         value.type = FieldValue::Type::Binary;
@@ -804,6 +885,7 @@ MdbTableContents readMdbTable(const QString &databasePath, const QString &tableN
         contents.fieldNames << QString::fromUtf8(column(table.get(), i)->name);
 
     std::vector<MdbField> fields(std::max(1u, table->num_cols));
+    LongValueReads longValues(std::uint64_t(info.size()));
     const bool read = forEachRow(mdb.get(), table.get(), filePages, [&](unsigned row) {
         const int recordNumber = int(contents.records.size()) + 1;
         FieldPlace place{databasePath, tableName, recordNumber, 0, QString()};
@@ -854,7 +936,10 @@ MdbTableContents readMdbTable(const QString &databasePath, const QString &tableN
                     || long(field.start) + field.siz > long(start) + long(size)
                     || (field.is_fixed && long(field.start) + field.siz > fixedEnd)))
                 throw recordDamagedError(place);
-            auto value = fieldValue(mdb.get(), col, field, text);
+            auto value = fieldValue(mdb.get(), col, field, text, longValues);
+            // Past the budget the fault lies in the table, not in one field.
+            if (!value && longValues.budget.exhausted())
+                throw tableDamagedError(databasePath, tableName);
             if (!value)
                 throw recordDamagedError(place);
             record.push_back(std::move(*value));

@@ -1,6 +1,6 @@
 // Damaged reference databases: truncated, random, a good header followed by
-// garbage, single faults that libmdb 1.0 does not survive on its own, and
-// many randomly changed bytes. Each must end in a DataError or in the
+// garbage, single faults that libmdb 1.0 does not survive on its own, many
+// randomly changed bytes, and many rows sharing one long value. Each must end in a DataError or in the
 // file's true records, never in a crash or a hang (CTest stops this test
 // after a short timeout).
 #include "data/conversions.h"
@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <optional>
 
 using namespace suntab;
@@ -194,6 +195,45 @@ int repointCatalog(QByteArray &b, const Layout &l, std::uint32_t from, std::uint
     return patched;
 }
 
+// "NOTES": "No" (Long) and "Note" (Memo), 400 rows whose notes together
+// take most of the file: row 1's a chain over many pages, the others of
+// every kind of storage (inline, one long-value row, a short chain).
+jet::Table manyNotes()
+{
+    jet::Table notes{"NOTES", {{"No", jet::ColumnType::Long}, {"Note", jet::ColumnType::Memo}}, {}};
+    auto note = [](int chars, int seed) {
+        std::string s;
+        for (int i = 0; i < chars; ++i)
+            s += (i + seed) % 2 ? "表" : std::string(1, char('a' + (i + seed) % 26));
+        return s;
+    };
+    notes.rows.push_back({whole(1), note(30000, 1)});
+    for (int i = 2; i <= 400; ++i) {
+        const int chars = i % 10 == 0 ? 20 : i % 25 == 0 ? 4000 : 300 + 37 * (i % 40);
+        notes.rows.push_back({whole(i), note(chars, i)});
+    }
+    return notes;
+}
+
+// The byte offset of every row's "Note" field (its 12-byte header) in a
+// writer-made file holding manyNotes(), by the row's "No".
+std::map<std::uint32_t, int> noteFields(const QByteArray &b, const Layout &l, int tdef)
+{
+    std::map<std::uint32_t, int> fields;
+    for (int p = 3; p * l.page < b.size(); ++p) {
+        const int at = p * l.page;
+        if (b[at] != 0x01 || u32(b, at + 4) != std::uint32_t(tdef))
+            continue;
+        for (int r = 0; r < u16(b, at + l.rowCount); ++r) {
+            // [column count][No: 4 bytes][Note: the only variable column]
+            const int row = at + (u16(b, at + l.rowCount + 2 + 2 * r) & 0x1FFF);
+            const int no = row + (l.jet4 ? 2 : 1);
+            fields[u32(b, no)] = no + 4;
+        }
+    }
+    return fields;
+}
+
 } // namespace
 
 class TestDamagedFiles : public QObject
@@ -213,6 +253,8 @@ private slots:
     void usageMapsOnALargeFile();
     void damagedDefinitions_data();
     void damagedDefinitions();
+    void longValuesSharedByManyRows_data();
+    void longValuesSharedByManyRows();
 
 private:
     QTemporaryDir m_dir;
@@ -618,6 +660,80 @@ void TestDamagedFiles::damagedDefinitions()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == b);
+}
+
+void TestDamagedFiles::longValuesSharedByManyRows_data()
+{
+    QTest::addColumn<jet::Format>("format");
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("Jet3: intact") << jet::Format::Jet3 << false;
+    QTest::newRow("Jet3: every note pointing at row 1's chain") << jet::Format::Jet3 << true;
+    QTest::newRow("Jet4: intact") << jet::Format::Jet4 << false;
+    QTest::newRow("Jet4: every note pointing at row 1's chain") << jet::Format::Jet4 << true;
+}
+
+// Every row's note made to point at one long chain: each costs the whole
+// chain again, many times the file in all. The table is refused as damaged
+// after reading a few times the file's pages, not the chain once per row.
+// Intact, the same notes, which take most of the file, read in full.
+void TestDamagedFiles::longValuesSharedByManyRows()
+{
+    QFETCH(jet::Format, format);
+    QFETCH(bool, shared);
+    const Layout l(format);
+    jet::Database db;
+    db.format = format;
+    db.tables = {manyNotes(), numberedTable("G3459", 20)};
+    QByteArray b = bytesOf(db);
+    const int tdef = l.userTables(b).first;
+    QVERIFY(tdef > 0);
+    const auto fields = noteFields(b, l, tdef);
+    QCOMPARE(int(fields.size()), 400);
+    const QByteArray chain = b.mid(fields.at(1), 12);
+    QCOMPARE(int(chain[3]), 0x00); // row 1's note is a chain
+    // The notes' stored lengths: they fill most of the file.
+    qint64 noteBytes = 0;
+    for (const auto &[no, at] : fields)
+        noteBytes += u32(b, at) & 0x00FFFFFF;
+    QVERIFY2(noteBytes > b.size() * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(noteBytes).arg(b.size())));
+    if (shared)
+        for (const auto &[no, at] : fields)
+            b.replace(at, 12, chain);
+
+    const QString path = m_dir.filePath("shared.mdb");
+    writeBytes(path, b);
+    QElapsedTimer timer;
+    timer.start();
+    std::size_t pages = 0;
+    std::optional<MdbTableContents> contents;
+    QString message;
+    {
+        Silence silence;
+        try {
+            contents = readMdbTable(path, "NOTES", &pages);
+        } catch (const DataError &error) {
+            message = error.message();
+        }
+    }
+    const qint64 elapsed = timer.elapsed();
+    const std::size_t filePages = std::size_t(b.size() / l.page);
+    if (!shared) {
+        QVERIFY2(contents, qPrintable(message));
+        QCOMPARE(int(contents->records.size()), 400);
+        for (int i = 0; i < 400; ++i)
+            QCOMPARE(contents->records[std::size_t(i)][1].text,
+                     QString::fromStdString(std::get<std::string>(db.tables[0].rows[std::size_t(i)][1])));
+        return;
+    }
+    QVERIFY(!contents);
+    QCOMPARE(message, tableDamagedError(path, "NOTES").message());
+    // Row 1's chain alone is many pages: read once per row, it would cost
+    // hundreds of times the file.
+    QVERIFY2(pages < 6 * filePages, qPrintable(QStringLiteral("%1 pages of %2").arg(pages).arg(filePages)));
+    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    // The other table does not share the damage.
+    Silence silence;
+    QCOMPARE(readTable(path, "G3459"), std::optional<QStringList>(m_records[format == jet::Format::Jet4][1]));
 }
 
 QTEST_GUILESS_MAIN(TestDamagedFiles)
