@@ -21,13 +21,15 @@
 // How the pixels follow from the coordinates (pixel (i, j) covers the square
 // from (i, j) to (i + 1, j + 1); its centre is (i + 0.5, j + 0.5)):
 //   - A fill paints the pixels whose centres lie inside the shape.
-//   - A stroke is a one-pixel line through the pixel centres nearest its
-//     path, one pixel per step along its longer axis. Its ends are points on
-//     the path: with butt caps the line covers the pixels whose centres lie
-//     from its start up to but not including its end (a line from x 40 to x
-//     105 covers pixels 40 to 104); square caps reach half a pixel further at
-//     both ends (a line from x 46.5 to x 110.5 covers pixels 46 to 110).
-//   - Dashes count in pixels along the line.
+//   - A straight stroke is a one-pixel line: along its longer axis it takes
+//     every pixel whose centre lies between its ends, both ends included, and
+//     across that axis the pixel the line passes through there. A square cap
+//     reaches half a pixel further at each end of an open path. So, with the
+//     square caps the sources use, a line from x 46.5 to x 110.5 covers
+//     pixels 46 to 110 and ends exactly on them, as an SVG viewer shows it.
+//   - A curve (a circle, a fillet, a break line) covers the pixels it passes
+//     through, thinned to a line one pixel wide.
+//   - Dashes count in pixels along the line; dashed lines have butt caps.
 // So a line at a half-pixel coordinate (y 14.5) lies on pixel row 14, and a
 // shape both filled and stroked in one colour (the arrowheads) is solid out
 // to the pixels of its corners.
@@ -314,7 +316,8 @@ QList<Run> runs(const QPainterPath &path)
     return result;
 }
 
-// Draws the one-pixel lines of a stroke, as the comment at the top says.
+// Draws the one-pixel lines of a stroke, as the comment at the top says:
+// every pixel in the stroke's colour, none of any shade between.
 class Stroke
 {
 public:
