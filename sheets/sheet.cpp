@@ -365,14 +365,14 @@ void Sheet::showRowOnClick(DropDownList *list)
     list->onClick([this] { showRow(); });
 }
 
-void Sheet::pairSizeLists(DropDownList *first, DropDownList *second, qint16 &selectedRow)
+void Sheet::pairSizeLists(DropDownList *first, DropDownList *second, int &selectedRow)
 {
     auto chose = [this, &selectedRow](DropDownList *chosen, DropDownList *partner) {
         const int k = chosen->listIndex();
         const QString partnerText = partner->text();
-        const qint16 row = selectedRow;
+        const int row = selectedRow;
         partner->setText(partner->entry(k));
-        selectedRow = static_cast<qint16>(k);
+        selectedRow = k;
         try {
             showRow();
         } catch (const DataError &) {

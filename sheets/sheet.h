@@ -103,7 +103,7 @@ protected:
     void showRowOnClick(DropDownList *list);
     // The paired size lists: a choice in one sets the other's text to its
     // entry at the same index, stores the index in selectedRow and shows.
-    void pairSizeLists(DropDownList *first, DropDownList *second, qint16 &selectedRow);
+    void pairSizeLists(DropDownList *first, DropDownList *second, int &selectedRow);
 
     // Puts each later frame at the first frame's top, then left.
     void stackFrames(const char *first, std::initializer_list<const char *> later);

@@ -86,6 +86,7 @@ private slots:
     void notANumberGivesAMessageAndChangesNothing_data();
     void notANumberGivesAMessageAndChangesNothing();
     void notANumberAtLoadOpensNoSheet();
+    void everyEntryOfAHugeTableShowsItsRecord();
 };
 
 void TestPipeSheet::opensOnRecordOneScheduleFive_data()
@@ -419,6 +420,32 @@ void TestPipeSheet::notANumberAtLoadOpensNoSheet()
         QVERIFY(form->workspace()->subWindowList().isEmpty());
         QVERIFY(form->isVisible());
     }
+}
+
+void TestPipeSheet::everyEntryOfAHugeTableShowsItsRecord()
+{
+    // Far more records than the sheet was made for: the table is shown
+    // whole, and entries past a 16-bit index show their own records.
+    ProgramFolder folder(pipeDatabase(pipeRecords(32770)));
+    auto form = mainWindow(folder.path());
+    Form_G3459 *sheet = openPipes(*form);
+    QVERIFY(sheet);
+    DropDownList *first = sheet->list("Combo1(0)");
+    DropDownList *second = sheet->list("Combo1(1)");
+    QCOMPARE(first->entryCount(), 32770);
+    QCOMPARE(shown(sheet), valuesOf(1, 0));
+
+    for (const auto &[list, k] : {std::pair{first, 32766}, std::pair{first, 32767},
+                                  std::pair{second, 32768}, std::pair{first, 32769}}) {
+        const QString message = messageDuring([&] { choose(list, k); });
+        QCOMPARE(message, QString());
+        QCOMPARE(shown(sheet), valuesOf(k + 1, 0));
+        QCOMPARE(first->text(), QStringLiteral("%1A").arg(k + 1));
+        QCOMPARE(second->text(), QStringLiteral("%1/8B").arg(k + 1));
+    }
+    // Another schedule keeps the last size.
+    choose(sheet->list("Combo3"), 6);
+    QCOMPARE(shown(sheet), valuesOf(32770, 6));
 }
 
 QTEST_MAIN(TestPipeSheet)

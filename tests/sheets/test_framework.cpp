@@ -100,7 +100,7 @@ public:
         label("Label2", 0)->setText(grid.at(selectedRow + 1, 3 + list("Combo3")->listIndex()));
     }
     RecordGrid grid{3, 5};
-    qint16 selectedRow = 0;
+    int selectedRow = 0;
     int shows = 0;
 };
 
