@@ -112,7 +112,18 @@ void DropDownList::userChose(int index)
         return;
     if (!m_guard) {
         m_click();
-    } else if (m_guard(m_click)) {
+        return;
+    }
+    // A failed choice brings up a message, and the list may be gone, with
+    // its sheet, by the time the user answers it: the guard and the handler
+    // run from copies, and nothing of the list is touched once it is gone.
+    const QPointer<DropDownList> self(this);
+    const auto guard = m_guard;
+    const auto click = m_click;
+    const bool done = guard(click);
+    if (!self)
+        return;
+    if (done) {
         settle();
     } else {
         // The choice failed and changed nothing else: take it back.
