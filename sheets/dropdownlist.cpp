@@ -55,7 +55,10 @@ DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
     setCompleter(nullptr);
     setMaxVisibleItems(20);
     lineEdit()->installEventFilter(new SwallowReturn(this));
-    connect(this, &QComboBox::activated, this, &DropDownList::userChose);
+    // A choice is handled on the last signal the combo box sends for it: a
+    // handler that ends with the list gone (its sheet closed while a message
+    // was up) leaves the combo box nothing more to send from itself.
+    connect(this, &QComboBox::textActivated, this, [this] { userChose(currentIndex()); });
     connect(lineEdit(), &QLineEdit::textEdited, this, &DropDownList::userTyped);
 }
 
