@@ -2,7 +2,6 @@
 
 #include "app/databasefolder.h"
 #include "app/singleinstance.h"
-#include "data/dataerror.h"
 #include "sheets/form_b0401.h"
 #include "sheets/form_b1176.h"
 #include "sheets/form_b1301.h"
@@ -44,9 +43,9 @@ int twipsToPixels(double twips)
 
 } // namespace
 
-const std::vector<SheetMenuItem> &sheetMenuItems()
+std::vector<SheetMenuItem> &sheetMenuItems()
 {
-    static const std::vector<SheetMenuItem> items = {
+    static std::vector<SheetMenuItem> items = {
         {"Menu1_B0401", "軸・穴公差", make<Form_B0401>},
         {"Menu1_B1176", "ボルト・ナット", make<Form_B1176>},
         {"Menu1_B1301", "キー", make<Form_B1301>},
@@ -157,14 +156,17 @@ void MDIForm1::openSheet(std::size_t item)
     if (!entry.create)
         return;
 
-    std::unique_ptr<Sheet> sheet = entry.create(m_databaseFolder);
-    try {
-        sheet->load();
-    } catch (const DataError &error) {
-        // The sheet does not open; choosing its item again tries again.
-        showDataError(this, error);
+    // A sheet that cannot be made or loaded does not open, whatever the
+    // failure; choosing its item again tries again. The window may be gone
+    // by the time the message is answered, so nothing of it is touched then.
+    std::unique_ptr<Sheet> sheet;
+    const bool loaded = reportFailures(this, [&] {
+        std::unique_ptr<Sheet> made = entry.create(m_databaseFolder);
+        made->load();
+        sheet = std::move(made);
+    });
+    if (!loaded)
         return;
-    }
 
     const QRect normal = sheet->normalGeometry();
     QMdiSubWindow *window = m_workspace->addSubWindow(sheet.release());

@@ -32,8 +32,9 @@ struct SheetMenuItem
     std::function<std::unique_ptr<Sheet>(const QString &databaseFolder)> create;
 };
 
-// The menu's items in their order on the menu.
-const std::vector<SheetMenuItem> &sheetMenuItems();
+// The menu's items in their order on the menu. A test may give an item a
+// sheet of its own to open; the program never changes them.
+std::vector<SheetMenuItem> &sheetMenuItems();
 
 // The main window: the frame whose workspace holds the standard sheets.
 class MDIForm1 : public QMainWindow

@@ -55,7 +55,10 @@ DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
     setCompleter(nullptr);
     setMaxVisibleItems(20);
     lineEdit()->installEventFilter(new SwallowReturn(this));
-    connect(this, &QComboBox::activated, this, &DropDownList::userChose);
+    // A choice is handled on the last signal the combo box sends for it: a
+    // handler that ends with the list gone (its sheet closed while a message
+    // was up) leaves the combo box nothing more to send from itself.
+    connect(this, &QComboBox::textActivated, this, [this] { userChose(currentIndex()); });
     connect(lineEdit(), &QLineEdit::textEdited, this, &DropDownList::userTyped);
 }
 
@@ -112,7 +115,18 @@ void DropDownList::userChose(int index)
         return;
     if (!m_guard) {
         m_click();
-    } else if (m_guard(m_click)) {
+        return;
+    }
+    // A failed choice brings up a message, and the list may be gone, with
+    // its sheet, by the time the user answers it: the guard and the handler
+    // run from copies, and nothing of the list is touched once it is gone.
+    const QPointer<DropDownList> self(this);
+    const auto guard = m_guard;
+    const auto click = m_click;
+    const bool done = guard(click);
+    if (!self)
+        return;
+    if (done) {
         settle();
     } else {
         // The choice failed and changed nothing else: take it back.

@@ -32,6 +32,8 @@ public:
     // failure while handling the choice can be reported instead of escaping
     // into the event loop. The guard returns false when the handler failed;
     // the list then shows the entry and text it showed before the choice.
+    // The guard may let the event loop run (a message), and the list may be
+    // destroyed meanwhile; it is left alone then.
     // Handlers run by setListIndex() are not guarded: their failures go to
     // the caller.
     void onUserChoiceGuard(std::function<bool(const std::function<void()> &)> guard)

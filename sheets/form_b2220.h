@@ -20,10 +20,13 @@ public:
     static RecordGrid &recordGrid();
 
     // The list index of the size last chosen in either size list.
-    qint16 selectedRow() const { return SelectedRow; }
+    int selectedRow() const { return SelectedRow; }
 
 private:
-    qint16 SelectedRow = 0;
+    // As wide as a list's index: a table may hold more records than the
+    // sheet was made for, and every entry of the size lists must show its
+    // own record.
+    int SelectedRow = 0;
 };
 
 } // namespace suntab

@@ -21,8 +21,9 @@ public:
 
 private:
     // The index of the size last chosen in either size list; the record
-    // shown is SelectedRow + 1.
-    qint16 SelectedRow = 0;
+    // shown is SelectedRow + 1. As wide as a list's index, so every entry of
+    // a table larger than the sheet was made for shows its own record.
+    int SelectedRow = 0;
 };
 
 } // namespace suntab

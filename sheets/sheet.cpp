@@ -13,6 +13,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QResource>
+#include <QWindow>
+
+#include <new>
 
 namespace suntab {
 
@@ -222,7 +225,8 @@ void Sheet::build(const Design &design)
         m_controls.insert(widget->objectName(), widget);
         if (auto *button = qobject_cast<QPushButton *>(widget);
             button && widget->objectName() == QLatin1String("Command1"))
-            connect(button, &QPushButton::clicked, this, [this] { showRow(); });
+            connect(button, &QPushButton::clicked, this,
+                    [this] { reportFailures(this, [this] { showRow(); }); });
         if (auto *list = qobject_cast<DropDownList *>(widget))
             guardUserChoices(list);
     }
@@ -260,13 +264,13 @@ void Sheet::commonLoadSteps(const char *array, int first, int last)
     control(QStringLiteral("Data1"))->hide();
     for (int i = first; i <= last; ++i)
         label(array, i)->setText(QString());
-    m_data1.setDatabaseName(m_databaseFolder + QStringLiteral("SUNTAB.mdb"));
+    m_data1->setDatabaseName(m_databaseFolder + QStringLiteral("SUNTAB.mdb"));
 }
 
 void Sheet::bindTable(const QString &table)
 {
-    m_data1.setRecordSource(table);
-    m_data1.refresh();
+    m_data1->setRecordSource(table);
+    m_data1->refresh();
 }
 
 namespace {
@@ -281,14 +285,14 @@ DataError emptyTable(const DataControl &data)
 std::vector<std::vector<QString>> Sheet::readRecords(int fields)
 {
     std::vector<std::vector<QString>> records;
-    while (!m_data1.eof()) {
+    while (!m_data1->eof()) {
         std::vector<QString> &record = records.emplace_back();
         for (int i = 0; i < fields; ++i)
-            record.push_back(valueToText(m_data1.field(i)));
-        m_data1.moveNext();
+            record.push_back(valueToText(m_data1->field(i)));
+        m_data1->moveNext();
     }
     if (records.empty())
-        throw emptyTable(m_data1);
+        throw emptyTable(*m_data1);
     return records;
 }
 
@@ -320,8 +324,8 @@ void Sheet::recordLoad(RecordGrid &grid, DropDownList *first, DropDownList *seco
 
 void Sheet::loadKind(RecordGrid &grid, int designation, DropDownList *sizeList)
 {
-    m_data1.refresh();
-    m_data1.moveFirst();
+    m_data1->refresh();
+    m_data1->moveFirst();
     // The table is read whole before the size list is emptied, so a table
     // that cannot be read leaves the sheet showing the kind it showed.
     const auto records = readRecords(grid.fields());
@@ -339,14 +343,20 @@ void Sheet::kindListOnClick(DropDownList *kinds, std::initializer_list<const cha
     // The kind list itself goes back to what it showed when a user's choice
     // fails (DropDownList); the sheet puts back its table and frames.
     kinds->onClick([this, framed, handler = std::move(handler)] {
-        const QString table = m_data1.recordSource();
+        // The choice binds and reads a Data1 of its own; the one that holds
+        // the table shown is kept aside and put back if the choice fails, so
+        // Data1 always holds what the sheet shows.
+        auto shown = std::make_unique<DataControl>();
+        shown->setDatabaseName(m_data1->databaseName());
+        shown->setRecordSource(m_data1->recordSource());
+        std::swap(m_data1, shown);
         QList<bool> hidden;
         for (const QWidget *f : std::as_const(framed))
             hidden.append(f->isHidden());
         try {
             handler();
-        } catch (const DataError &) {
-            m_data1.setRecordSource(table);
+        } catch (...) {
+            m_data1 = std::move(shown);
             for (qsizetype i = 0; i < framed.size(); ++i)
                 framed[i]->setHidden(hidden[i]);
             throw;
@@ -365,17 +375,17 @@ void Sheet::showRowOnClick(DropDownList *list)
     list->onClick([this] { showRow(); });
 }
 
-void Sheet::pairSizeLists(DropDownList *first, DropDownList *second, qint16 &selectedRow)
+void Sheet::pairSizeLists(DropDownList *first, DropDownList *second, int &selectedRow)
 {
     auto chose = [this, &selectedRow](DropDownList *chosen, DropDownList *partner) {
         const int k = chosen->listIndex();
         const QString partnerText = partner->text();
-        const qint16 row = selectedRow;
+        const int row = selectedRow;
         partner->setText(partner->entry(k));
-        selectedRow = static_cast<qint16>(k);
+        selectedRow = k;
         try {
             showRow();
-        } catch (const DataError &) {
+        } catch (...) {
             // A size that cannot be shown changes nothing: the partner list
             // and the chosen row go back with the chosen list itself.
             partner->setText(partnerText);
@@ -404,25 +414,48 @@ void Sheet::fillLabels(const char *array, int first, int count, const RecordGrid
         label(array, first + i)->setText(grid.at(row, fieldOffset + i));
 }
 
-void showDataError(QWidget *parent, const DataError &error)
+namespace {
+
+// The one message box. It is given no parent: a parent would delete it with
+// itself if it closed while the box is up. It is only placed over the
+// window it concerns, whose window system handle it follows as long as that
+// exists.
+void showMessage(QWidget *where, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("SUNTAB"), error.message(), QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("SUNTAB"), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("LoadError"));
+    if (QWindow *over = where ? where->window()->windowHandle() : nullptr) {
+        box.winId();
+        box.windowHandle()->setTransientParent(over);
+    }
     box.exec();
+}
+
+} // namespace
+
+bool reportFailures(QWidget *where, const std::function<void()> &act)
+{
+    // The message is shown once the failed step has unwound, so the box's
+    // event loop runs with nothing of it left half done.
+    QString message;
+    try {
+        act();
+        return true;
+    } catch (const DataError &error) {
+        message = error.message();
+    } catch (const std::bad_alloc &) {
+        message = QStringLiteral("メモリが足りないため、表示できませんでした。");
+    } catch (...) {
+        message = QStringLiteral("予期しないエラーが起きたため、表示できませんでした。");
+    }
+    showMessage(where, message);
+    return false;
 }
 
 void Sheet::guardUserChoices(DropDownList *list)
 {
-    list->onUserChoiceGuard([this](const std::function<void()> &handler) {
-        try {
-            handler();
-            return true;
-        } catch (const DataError &error) {
-            showDataError(this, error);
-            return false;
-        }
-    });
+    list->onUserChoiceGuard(
+        [this](const std::function<void()> &handler) { return reportFailures(this, handler); });
 }
 
 } // namespace suntab

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -19,9 +20,17 @@ namespace suntab {
 
 class DropDownList;
 
-// The one message the program shows: the reference database could not give
-// what a sheet needs. The message box is modal and named "LoadError".
-void showDataError(QWidget *parent, const DataError &error);
+// Runs `act` for the user's request (opening a sheet, a choice in a list)
+// and reports its failure instead of letting it end the program: whatever
+// `act` throws is shown in the one message the program has, a modal box
+// named "LoadError", over the window that holds `where`. The message is the
+// DataError's own (the reference database could not give what a sheet
+// needs), or a general one for anything else. Returns whether `act`
+// finished.
+//
+// The box belongs to nothing, so it stays whole when the window it stands
+// over closes while it is up; nothing of `where` is touched once it shows.
+bool reportFailures(QWidget *where, const std::function<void()> &act);
 
 // A standard sheet: a child window of the main window showing one standard.
 // The constructor builds the controls from the sheet's table in their design
@@ -64,7 +73,7 @@ public:
     QGroupBox *frame(const QString &name) const;
 
 protected:
-    DataControl &data1() { return m_data1; }
+    DataControl &data1() { return *m_data1; }
 
     // Hides Command1 and Data1, empties the value labels array(first) to
     // array(last) in index order, and points Data1 at SUNTAB.mdb in the
@@ -89,9 +98,11 @@ protected:
     void loadKind(RecordGrid &grid, int designation, DropDownList *sizeList);
 
     // Makes `handler` the kind list's click handler. A kind whose table
-    // cannot be read changes nothing: Data1's table and the named frames'
-    // visibility go back to what they were, the kind list to what it showed
-    // before the choice, and the failure goes on to be reported.
+    // cannot be read changes nothing: Data1 stays bound to the table shown,
+    // its records included (the handler reads into a Data1 of its own,
+    // which takes Data1's place only when the choice succeeds), the named
+    // frames' visibility goes back to what it was, the kind list to what it
+    // showed before the choice, and the failure goes on to be reported.
     void kindListOnClick(DropDownList *kinds, std::initializer_list<const char *> frames,
                          std::function<void()> handler);
 
@@ -103,7 +114,7 @@ protected:
     void showRowOnClick(DropDownList *list);
     // The paired size lists: a choice in one sets the other's text to its
     // entry at the same index, stores the index in selectedRow and shows.
-    void pairSizeLists(DropDownList *first, DropDownList *second, qint16 &selectedRow);
+    void pairSizeLists(DropDownList *first, DropDownList *second, int &selectedRow);
 
     // Puts each later frame at the first frame's top, then left.
     void stackFrames(const char *first, std::initializer_list<const char *> later);
@@ -128,7 +139,9 @@ private:
     QString m_databaseFolder;
     QRect m_normalGeometry;
     QHash<QString, QWidget *> m_controls;
-    DataControl m_data1;
+    // Held by pointer so that a kind choice can read into a Data1 of its own
+    // and swap it in only when it succeeds.
+    std::unique_ptr<DataControl> m_data1 = std::make_unique<DataControl>();
 };
 
 } // namespace suntab

@@ -95,6 +95,7 @@ private slots:
     void reopenShowsRecordOne();
     void fullTableShowsItsLastRecord();
     void failuresGiveAMessageAndNoSheet();
+    void everyEntryOfAHugeTableShowsItsRecord();
 };
 
 void TestFlangeSheet::opensOnTheFirstRecord_data()
@@ -491,6 +492,31 @@ void TestFlangeSheet::failuresGiveAMessageAndNoSheet()
     folder.write(flangeDatabase(2));
     QVERIFY(openFlanges(*form));
     verifyShows(form->sheet("Menu1_B2220"), 1, 0, false);
+}
+
+void TestFlangeSheet::everyEntryOfAHugeTableShowsItsRecord()
+{
+    // Far more records than the sheet was made for: the table is shown
+    // whole, and entries past a 16-bit index show their own records.
+    ProgramFolder folder(flangeDatabase(32770));
+    auto form = mainWindow(folder.path());
+    Form_B2220 *sheet = openFlanges(*form);
+    QVERIFY(sheet);
+    DropDownList *first = sheet->list("Combo1(0)");
+    DropDownList *second = sheet->list("Combo1(1)");
+    QCOMPARE(second->entryCount(), 32770);
+
+    for (const auto &[list, k] : {std::pair{second, 32767}, std::pair{first, 32768},
+                                  std::pair{second, 32769}}) {
+        const QString message = messageDuring([&] { choose(list, k); });
+        QCOMPARE(message, QString());
+        QCOMPARE(sheet->selectedRow(), k);
+        QCOMPARE(first->text(), QStringLiteral("%1A").arg(k + 1));
+        QCOMPARE(second->text(), QStringLiteral("%1B").arg(k + 1));
+        verifyShows(sheet, k + 1, 0, false);
+    }
+    choose(sheet->list("Combo3"), 1);
+    verifyShows(sheet, 32770, 1, false);
 }
 
 QTEST_MAIN(TestFlangeSheet)

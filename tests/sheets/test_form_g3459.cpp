@@ -64,6 +64,32 @@ QStringList valuesOf(int k, int s)
 
 const QStringList kEmpty = {"", "", "", ""};
 
+// Runs `act`; when its message comes up, runs `meanwhile`, and answers the
+// message once `settled` holds. Returns whether the message was still up,
+// whole, when it was answered.
+bool underTheMessage(const std::function<void()> &act, const std::function<void()> &meanwhile,
+                     const std::function<bool()> &settled)
+{
+    QPointer<QMessageBox> box;
+    bool upToTheEnd = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!box) {
+            box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box)
+                meanwhile();
+        } else if (settled()) {
+            upToTheEnd = box->isVisible();
+            box->accept();
+        }
+    });
+    poll.start();
+    act();
+    poll.stop();
+    return upToTheEnd;
+}
+
 } // namespace
 
 class TestPipeSheet : public QObject
@@ -86,6 +112,9 @@ private slots:
     void notANumberGivesAMessageAndChangesNothing_data();
     void notANumberGivesAMessageAndChangesNothing();
     void notANumberAtLoadOpensNoSheet();
+    void everyEntryOfAHugeTableShowsItsRecord();
+    void windowsClosedUnderAMessage_data();
+    void windowsClosedUnderAMessage();
 };
 
 void TestPipeSheet::opensOnRecordOneScheduleFive_data()
@@ -419,6 +448,86 @@ void TestPipeSheet::notANumberAtLoadOpensNoSheet()
         QVERIFY(form->workspace()->subWindowList().isEmpty());
         QVERIFY(form->isVisible());
     }
+}
+
+void TestPipeSheet::everyEntryOfAHugeTableShowsItsRecord()
+{
+    // Far more records than the sheet was made for: the table is shown
+    // whole, and entries past a 16-bit index show their own records.
+    ProgramFolder folder(pipeDatabase(pipeRecords(32770)));
+    auto form = mainWindow(folder.path());
+    Form_G3459 *sheet = openPipes(*form);
+    QVERIFY(sheet);
+    DropDownList *first = sheet->list("Combo1(0)");
+    DropDownList *second = sheet->list("Combo1(1)");
+    QCOMPARE(first->entryCount(), 32770);
+    QCOMPARE(shown(sheet), valuesOf(1, 0));
+
+    for (const auto &[list, k] : {std::pair{first, 32766}, std::pair{first, 32767},
+                                  std::pair{second, 32768}, std::pair{first, 32769}}) {
+        const QString message = messageDuring([&] { choose(list, k); });
+        QCOMPARE(message, QString());
+        QCOMPARE(shown(sheet), valuesOf(k + 1, 0));
+        QCOMPARE(first->text(), QStringLiteral("%1A").arg(k + 1));
+        QCOMPARE(second->text(), QStringLiteral("%1/8B").arg(k + 1));
+    }
+    // Another schedule keeps the last size.
+    choose(sheet->list("Combo3"), 6);
+    QCOMPARE(shown(sheet), valuesOf(32770, 6));
+}
+
+void TestPipeSheet::windowsClosedUnderAMessage_data()
+{
+    QTest::addColumn<bool>("atOpening");
+    QTest::addColumn<bool>("mainWindowDeleted");
+    QTest::newRow("choice, sheet closed") << false << false;
+    QTest::newRow("choice, main window deleted") << false << true;
+    QTest::newRow("opening, main window deleted") << true << true;
+}
+
+void TestPipeSheet::windowsClosedUnderAMessage()
+{
+    // The sheet, or the whole main window, goes while the message of a
+    // failed choice or opening is up: the message stays until it is
+    // answered, and nothing that is gone is touched afterwards.
+    QFETCH(bool, atOpening);
+    QFETCH(bool, mainWindowDeleted);
+    std::vector<Row> rows = pipeRecords(3);
+    rows[atOpening ? 0 : 1][3] = "60.5mm";
+    ProgramFolder folder(pipeDatabase(rows));
+    auto form = mainWindow(folder.path());
+    QPointer<MDIForm1> window = form.get();
+    QPointer<Form_G3459> sheet = atOpening ? nullptr : openPipes(*form);
+    QVERIFY(atOpening || sheet);
+
+    const auto act = [&] {
+        if (atOpening)
+            chooseMenu(*form, "Menu1_G3459");
+        else
+            choose(sheet->list("Combo1(0)"), 1);
+    };
+    const auto close = [&] {
+        if (mainWindowDeleted)
+            form.reset();
+        else
+            sheet->parentWidget()->close();
+    };
+    QVERIFY(underTheMessage(act, close, [&] { return !window || !sheet; }));
+    QVERIFY(!sheet);
+    QCOMPARE(bool(window), !mainWindowDeleted);
+
+    // The program goes on: the sheet opens again, in this window or a new one.
+    if (mainWindowDeleted) {
+        rows[0][3] = "100";
+        rows[1][3] = "200";
+        folder.write(pipeDatabase(rows));
+        form = mainWindow(folder.path());
+    }
+    sheet = openPipes(*form);
+    QVERIFY(sheet);
+    QCOMPARE(shown(sheet), valuesOf(1, 0));
+    choose(sheet->list("Combo1(1)"), 2);
+    QCOMPARE(shown(sheet), valuesOf(3, 0));
 }
 
 QTEST_MAIN(TestPipeSheet)

@@ -8,6 +8,10 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include <new>
 
 using namespace suntab;
 using namespace testing_support;
@@ -34,7 +38,7 @@ public:
     explicit KindSheet(const QString &folder)
         : Sheet(folder, {"Form_Kinds", "kinds", 0, 0, 7000, 4000, kKindControls})
     {
-        list("Combo1")->onClick([this] {
+        kindListOnClick(list("Combo1"), {"Frame3", "Frame4"}, [this] {
             const int k = list("Combo1")->listIndex();
             data1().setRecordSource(k == 0 ? "K1" : "K2");
             frame(k == 0 ? "Frame3" : "Frame4")->show();
@@ -58,6 +62,7 @@ public:
         const int r = list("Combo2")->listIndex() + 1;
         fillLabels(k == 0 ? "Label2" : "Label3", 0, 1, grid, r, 2);
     }
+    using Sheet::data1;
     RecordGrid grid{4, 3};
     int shows = 0;
 };
@@ -100,9 +105,61 @@ public:
         label("Label2", 0)->setText(grid.at(selectedRow + 1, 3 + list("Combo3")->listIndex()));
     }
     RecordGrid grid{3, 5};
-    qint16 selectedRow = 0;
+    int selectedRow = 0;
     int shows = 0;
 };
+
+constexpr Control kSizeControls[] = {
+    {"Command1", Kind::Button, nullptr, 0, 0, 1215, 495, "Command1", look::plain()},
+    {"Data1", Kind::Data, nullptr, 0, 600, 1215, 285, "Data1", look::plain()},
+    {"Frame1", Kind::Frame, nullptr, 120, 720, 1455, 735, "sizes", look::frame()},
+    {"Combo1", Kind::List, "Frame1", 120, 240, 1215, 360, "Combo1", look::list()},
+    {"Label2(0)", Kind::Label, nullptr, 1680, 720, 975, 375, "Label2-0", look::box()},
+};
+
+// How a show fails: not at all, with a lookup past the grid's rows, out of
+// memory, or with something that is no standard exception at all.
+enum class Failure { None, PastTheGrid, OutOfMemory, NotAnException };
+
+// One size list over table "P", showing field 3; its show fails as
+// `failure` says, at the load or at a later choice.
+class SizeSheet : public Sheet
+{
+public:
+    explicit SizeSheet(const QString &folder, Failure failure = Failure::None)
+        : Sheet(folder, {"Form_Sizes", "sizes", 0, 0, 7000, 4000, kSizeControls}),
+          failure(failure)
+    {
+        showRowOnClick(list("Combo1"));
+    }
+    void load() override
+    {
+        commonLoadSteps("Label2", 0, 0);
+        bindTable("P");
+        recordLoad(grid, 1, list("Combo1"));
+        selectFirstEntry(list("Combo1"));
+    }
+    void showRow() override
+    {
+        switch (failure) {
+        case Failure::None:
+            break;
+        case Failure::PastTheGrid:
+            grid.at(grid.rows(), 3);
+            break;
+        case Failure::OutOfMemory:
+            throw std::bad_alloc();
+        case Failure::NotAnException:
+            throw 24;
+        }
+        label("Label2", 0)->setText(grid.at(list("Combo1")->listIndex() + 1, 3));
+    }
+    RecordGrid grid{4, 5};
+    Failure failure;
+};
+
+const QString kGeneralMessage = QStringLiteral("予期しないエラーが起きたため、表示できませんでした。");
+const QString kMemoryMessage = QStringLiteral("メモリが足りないため、表示できませんでした。");
 
 jet::Database framingDatabase()
 {
@@ -129,6 +186,12 @@ private slots:
     void fontsAtTheirDesignSizes_data();
     void fontsAtTheirDesignSizes();
     void oneFamilyEverywhereMenuIncluded();
+    void anyFailureOfAChoiceIsReported_data();
+    void anyFailureOfAChoiceIsReported();
+    void anyFailureOfAnOpeningIsReported_data();
+    void anyFailureOfAnOpeningIsReported();
+    void failedKindKeepsDataOnTheShownTable_data();
+    void failedKindKeepsDataOnTheShownTable();
 };
 
 void TestFramework::listRules()
@@ -326,6 +389,124 @@ void TestFramework::oneFamilyEverywhereMenuIncluded()
     QVERIFY(form);
     QCOMPARE(QFontInfo(form->menuBar()->font()).family(), sheetFamily());
     QCOMPARE(QFontInfo(form->findChild<QMenu *>("Menu1")->font()).family(), sheetFamily());
+}
+
+void TestFramework::anyFailureOfAChoiceIsReported_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("past the grid") << int(Failure::PastTheGrid) << kGeneralMessage;
+    QTest::newRow("out of memory") << int(Failure::OutOfMemory) << kMemoryMessage;
+    QTest::newRow("no standard exception") << int(Failure::NotAnException) << kGeneralMessage;
+}
+
+void TestFramework::anyFailureOfAChoiceIsReported()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, message);
+    ProgramFolder folder(framingDatabase());
+    SizeSheet sheet(folder.path() + "/");
+    sheet.load();
+    sheet.show();
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("a10"));
+    DropDownList *sizes = sheet.list("Combo1");
+
+    // A choice that fails in any way gives the one message and is taken
+    // back; the program goes on.
+    sheet.failure = Failure(failure);
+    QCOMPARE(messageDuring([&] { choose(sizes, 2); }), message);
+    QCOMPARE(sizes->listIndex(), 0);
+    QCOMPARE(sizes->text(), QString("10A"));
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("a10"));
+
+    // The hidden Command1 runs the show under the same guard.
+    auto *command = qobject_cast<QPushButton *>(sheet.control("Command1"));
+    QVERIFY(command && command->isHidden());
+    QCOMPARE(messageDuring([&] { command->click(); }), message);
+
+    sheet.failure = Failure::None;
+    QCOMPARE(messageDuring([&] { choose(sizes, 2); }), QString());
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("a20"));
+    QCOMPARE(messageDuring([&] { command->click(); }), QString());
+}
+
+void TestFramework::anyFailureOfAnOpeningIsReported_data()
+{
+    anyFailureOfAChoiceIsReported_data();
+}
+
+void TestFramework::anyFailureOfAnOpeningIsReported()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, message);
+    // The menu's first item opens a sheet of the test's own, whose load
+    // fails as the row says until it is mended.
+    auto &item = sheetMenuItems().front();
+    const auto create = item.create;
+    const auto restore = qScopeGuard([&] { item.create = create; });
+    Failure failing = Failure(failure);
+    item.create = [&](const QString &folder) -> std::unique_ptr<Sheet> {
+        return std::make_unique<SizeSheet>(folder, failing);
+    };
+
+    ProgramFolder folder(framingDatabase());
+    auto form = mainWindow(folder.path());
+    QVERIFY(form);
+    QCOMPARE(messageDuring([&] { chooseMenu(*form, item.menuName); }), message);
+    QVERIFY(!form->sheet(item.menuName));
+    QVERIFY(form->workspace()->subWindowList().isEmpty());
+    QVERIFY(form->isVisible());
+
+    failing = Failure::None;
+    QCOMPARE(messageDuring([&] { chooseMenu(*form, item.menuName); }), QString());
+    Sheet *sheet = form->sheet(item.menuName);
+    QVERIFY(sheet);
+    QCOMPARE(textOf(sheet, "Label2(0)"), QString("a10"));
+}
+
+void TestFramework::failedKindKeepsDataOnTheShownTable_data()
+{
+    QTest::addColumn<bool>("tableThere");
+    // The table is missing: the refresh itself fails.
+    QTest::newRow("missing table") << false;
+    // The table opens but its records lack a field the sheet reads.
+    QTest::newRow("records short of a field") << true;
+}
+
+void TestFramework::failedKindKeepsDataOnTheShownTable()
+{
+    QFETCH(bool, tableThere);
+    jet::Database database = framingDatabase();
+    database.tables.erase(database.tables.begin() + 1);
+    if (tableThere)
+        database.tables.push_back(textTable("K2", 2, {{"1", "k2 a"}}));
+    ProgramFolder folder(database);
+    KindSheet sheet(folder.path() + "/");
+    sheet.load();
+    sheet.show();
+    choose(sheet.list("Combo2"), 1);
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("B1"));
+
+    const QString message = messageDuring([&] { choose(sheet.list("Combo1"), 1); });
+    QVERIFY2(message.contains("K2"), qPrintable(message));
+    QCOMPARE(sheet.list("Combo1")->listIndex(), 0);
+    QCOMPARE(sheet.list("Combo2")->entryCount(), 3);
+    QVERIFY(sheet.frame("Frame3")->isVisible());
+    QVERIFY(!sheet.frame("Frame4")->isVisible());
+
+    // Data1 still holds the table shown, with its records.
+    DataControl &data = sheet.data1();
+    QCOMPARE(data.recordSource(), QString("K1"));
+    QCOMPARE(data.fieldCount(), 3);
+    QStringList sizes;
+    for (data.moveFirst(); !data.eof(); data.moveNext())
+        sizes << data.fieldText(1);
+    QCOMPARE(sizes, QStringList({"k1 a", "k1 b", "k1 c"}));
+
+    // The kind shown goes on working.
+    choose(sheet.list("Combo1"), 0);
+    QCOMPARE(sheet.list("Combo2")->entryCount(), 3);
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("A1"));
 }
 
 QTEST_MAIN(TestFramework)

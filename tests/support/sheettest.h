@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -103,19 +104,20 @@ QString messageDuring(Act act)
 }
 
 // Chooses entry k of a list as a user does: opens the drop-down and clicks
-// the entry.
+// the entry. The list may be gone afterwards, closed with its sheet while
+// the choice was handled.
 inline void choose(suntab::DropDownList *list, int k)
 {
     QVERIFY(list);
     QVERIFY(k >= 0 && k < list->count());
     list->showPopup();
-    QAbstractItemView *view = list->view();
+    const QPointer<QAbstractItemView> view = list->view();
     QVERIFY(QTest::qWaitForWindowExposed(view->window()) || view->isVisible());
     const QModelIndex index = view->model()->index(k, list->modelColumn(), view->rootIndex());
     view->scrollTo(index);
     const QPoint centre = view->visualRect(index).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
-    QTRY_VERIFY(!view->isVisible());
+    QTRY_VERIFY(!view || !view->isVisible());
 }
 
 // Types text into a list's text field as a user does: ASCII on the keys,
