@@ -309,7 +309,15 @@ void TestRetainingRingSheet::typedKindTextShowsInTheHoleArray()
     verifyShows(sheet, "Label2", "s", 1);
     verifyUntouched(sheet, "Label3");
 
-    choose(sheet->list("Combo2"), 2);
+    // Opening the size list takes the focus from the kind list; the text
+    // that spells a kind still chooses none.
+    clickArrow(sheet->list("Combo2"));
+    QCOMPARE(sheet->list("Combo1")->listIndex(), -1);
+    QCOMPARE(sheet->list("Combo1")->text(), QString("穴用"));
+    QCOMPARE(sheet->list("Combo2")->entry(0), QString("s1"));
+    QVERIFY(sheet->frame("Frame3")->isVisible());
+    verifyUntouched(sheet, "Label3");
+    clickEntry(sheet->list("Combo2"), 2);
     QCOMPARE(textOf(sheet, "Label3(0)"), QString("s3-2"));
     QCOMPARE(textOf(sheet, "Label3(7)"), QString("s3-9"));
     QCOMPARE(textOf(sheet, "Label3(8)"), QString("s3"));

@@ -318,17 +318,23 @@ void TestPipeSheet::typedTextChangesNothing()
 
     // Typed schedule text leaves no schedule chosen: a size choice then has
     // no block to show and changes no value.
+    // The typed text spells a schedule, and still chooses none when the
+    // focus goes on to a size list.
     typeInto(sheet->list("Combo3"), "40");
     QCOMPARE(sheet->list("Combo3")->listIndex(), -1);
     QCOMPARE(shown(sheet), valuesOf(2, 2));
-    choose(sheet->list("Combo1(0)"), 3);
+    clickChoose(sheet->list("Combo1(0)"), 3);
+    QCOMPARE(sheet->list("Combo3")->listIndex(), -1);
     QCOMPARE(sheet->list("Combo1(1)")->text(), QString("4/8B"));
     QCOMPARE(shown(sheet), valuesOf(2, 2));
 
-    // Typed size text is ignored: a schedule choice shows the size last
-    // chosen.
+    // Typed size text is ignored, also when Tab leaves the list: a schedule
+    // choice shows the size last chosen.
     typeInto(sheet->list("Combo1(1)"), "1/8B");
-    choose(sheet->list("Combo3"), 3);
+    tabAway();
+    QCOMPARE(sheet->list("Combo1(1)")->listIndex(), -1);
+    QCOMPARE(shown(sheet), valuesOf(2, 2));
+    clickChoose(sheet->list("Combo3"), 3);
     QCOMPARE(shown(sheet), valuesOf(4, 3));
 }
 
