@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QSignalBlocker>
 
+#include <limits>
+
 namespace suntab {
 
 namespace {
@@ -34,6 +36,9 @@ DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setMaxVisibleItems(20);
+    // A designation is shown whole, however long: the field's default
+    // maximum of 32767 characters would cut a long one.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     // When editing ends (focus leaves the list, for another control, the
     // list's own popup or another window, or Return is pressed) QComboBox
     // looks the field's text up among the entries, chooses the entry it

@@ -18,6 +18,7 @@ namespace suntab {
 //  - typed text runs nothing and leaves no entry chosen (index -1), also
 //    when the focus leaves the list: a text that spells an entry, typed or
 //    set, is no choice of it;
+//  - the text field takes a text of any length;
 //  - removing all entries leaves no entry chosen.
 // Sheets use this class, never QComboBox's signals.
 class DropDownList : public QComboBox

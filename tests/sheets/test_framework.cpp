@@ -125,6 +125,7 @@ private slots:
     void leavingAListChoosesNothing_data();
     void leavingAListChoosesNothing();
     void choicesAfterTypedText();
+    void textOfAnyLength();
     void popupInTheListsFont();
     void storedDrawings();
     void kindListAndStackedFrames();
@@ -327,6 +328,27 @@ void TestFramework::choicesAfterTypedText()
     lists.first->setListIndex(0);
     QCOMPARE(lists.firstClicks, 6);
     QCOMPARE(lists.first->text(), QString("a"));
+}
+
+void TestFramework::textOfAnyLength()
+{
+    // An entry and a text longer than a text field's default maximum (32767
+    // characters) are shown whole.
+    TwoLists lists;
+    QString longest;
+    for (int i = 0; i < 40000; ++i)
+        longest += QChar(u'a' + i % 26);
+    lists.first->addEntry(longest);
+    lists.first->setListIndex(3);
+    QCOMPARE(lists.first->text(), longest);
+    lists.second->setText(longest + "z");
+    QCOMPARE(lists.second->text(), longest + "z");
+    // Typing goes on past that length too.
+    typeInto(lists.second, "y");
+    lists.second->setText(longest);
+    QTest::keyClick(lists.second, Qt::Key_End);
+    QTest::keyClicks(lists.second, "yz");
+    QCOMPARE(lists.second->text(), longest + "yz");
 }
 
 void TestFramework::popupInTheListsFont()

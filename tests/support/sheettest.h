@@ -127,7 +127,8 @@ inline void clickEntry(suntab::DropDownList *list, int k)
     QVERIFY(QTest::qWaitForWindowExposed(view->window()) || view->isVisible());
     const QModelIndex index = view->model()->index(k, list->modelColumn(), view->rootIndex());
     view->scrollTo(index);
-    const QPoint centre = view->visualRect(index).center();
+    // The part of the entry in sight: a long entry reaches past the view.
+    const QPoint centre = view->visualRect(index).intersected(view->viewport()->rect()).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
     QTRY_VERIFY(!view->isVisible());
 }
