@@ -3,33 +3,15 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
 
+#include <limits>
+
 namespace suntab {
 
 namespace {
-
-// Return and Enter in the text field would otherwise choose an entry whose
-// text matches what was typed; typed text must choose nothing.
-class SwallowReturn : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // A text field given to a combo box without a completer gets one over the
 // entries. Typed text never completes or chooses an entry, so every list's
@@ -54,7 +36,18 @@ DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setMaxVisibleItems(20);
-    lineEdit()->installEventFilter(new SwallowReturn(this));
+    // A designation is shown whole, however long: the field's default
+    // maximum of 32767 characters would cut a long one.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    // When editing ends (focus leaves the list, for another control, the
+    // list's own popup or another window, or Return is pressed) QComboBox
+    // looks the field's text up among the entries, chooses the entry it
+    // spells and reports that as the user's choice. Typed text chooses
+    // nothing, and neither does a text that only shows an entry (the partner
+    // of a paired list), so the field's end of editing is cut off from the
+    // combo box altogether.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
     // A choice is handled on the last signal the combo box sends for it: a
     // handler that ends with the list gone (its sheet closed while a message
     // was up) leaves the combo box nothing more to send from itself.

@@ -15,7 +15,10 @@ namespace suntab {
 //    no handler runs;
 //  - the user's choice of an entry (mouse or keyboard, the same entry again
 //    included) sets the index, then runs the click handler;
-//  - typed text runs nothing and leaves no entry chosen (index -1);
+//  - typed text runs nothing and leaves no entry chosen (index -1), also
+//    when the focus leaves the list: a text that spells an entry, typed or
+//    set, is no choice of it;
+//  - the text field takes a text of any length;
 //  - removing all entries leaves no entry chosen.
 // Sheets use this class, never QComboBox's signals.
 class DropDownList : public QComboBox

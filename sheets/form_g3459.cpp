@@ -3,6 +3,7 @@
 #include "data/conversions.h"
 #include "sheets/dropdownlist.h"
 
+#include <cmath>
 #include <iterator>
 #include <optional>
 
@@ -111,6 +112,13 @@ void Form_G3459::showRow()
     const double outer = numberAt(kOuterDiameter);
     const double wall = numberAt(w);
     const double inner = outer - wall * 2;
+    // Two numbers can give an inner diameter beyond any number (twice a wall
+    // of 1e308): the wall thickness is then met like a field that holds no
+    // number.
+    if (!std::isfinite(inner))
+        throw fieldNotNumberError(
+            {data1().databaseName(), data1().recordSource(), r, w, data1().fieldName(w)},
+            grid.at(r, w));
 
     label("Label2", 0)->setText(grid.at(r, kOuterDiameter));
     label("Label2", 1)->setText(grid.at(r, w));

@@ -92,6 +92,7 @@ private slots:
     void prefixesStandOnce();
     void pairedListsMirror();
     void typedTextChangesNothing();
+    void leavingThePartnerListRunsNothing();
     void reopenShowsRecordOne();
     void fullTableShowsItsLastRecord();
     void failuresGiveAMessageAndNoSheet();
@@ -415,26 +416,73 @@ void TestFlangeSheet::typedTextChangesNothing()
     QVERIFY(sheet);
     choose(sheet->list("Combo1(0)"), 1);
 
-    // Typed size text: nothing changes; the pressure then shows the size
-    // last chosen from a list.
-    typeInto(sheet->list("Combo1(0)"), "3A");
-    QCOMPARE(sheet->list("Combo1(0)")->listIndex(), -1);
-    QCOMPARE(sheet->selectedRow(), 1);
-    verifyShows(sheet, 2, 0, false);
-    choose(sheet->list("Combo3"), 1);
-    verifyShows(sheet, 2, 1, false);
-
-    // Typed pressure text leaves no pressure chosen: a size choice then
+    // Typed pressure text leaves no pressure chosen, even when it spells a
+    // pressure and the focus goes on to a size list: the size choice then
     // shows nothing new and brings up no message, and choosing a pressure
     // shows that size.
-    typeInto(sheet->list("Combo3"), "20");
+    typeInto(sheet->list("Combo3"), "10");
     QCOMPARE(sheet->list("Combo3")->listIndex(), -1);
-    const QString message = messageDuring([&] { choose(sheet->list("Combo1(1)"), 2); });
+    const QString message = messageDuring([&] { clickChoose(sheet->list("Combo1(1)"), 2); });
     QCOMPARE(message, QString());
+    QCOMPARE(sheet->list("Combo3")->listIndex(), -1);
+    QCOMPARE(sheet->list("Combo3")->text(), QString("10"));
     QCOMPARE(sheet->list("Combo1(0)")->text(), QString("3A"));
-    verifyShows(sheet, 2, 1, false);
-    choose(sheet->list("Combo3"), 0);
+    QCOMPARE(sheet->selectedRow(), 2);
+    verifyShows(sheet, 2, 0, false);
+    clickChoose(sheet->list("Combo3"), 1);
+    verifyShows(sheet, 3, 1, false);
+
+    // Typed size text that spells a size: nothing changes when the focus
+    // leaves the list; the pressure then shows the size last chosen from a
+    // list.
+    typeInto(sheet->list("Combo1(0)"), "1A");
+    tabAway();
+    QCOMPARE(sheet->list("Combo1(0)")->listIndex(), -1);
+    QCOMPARE(sheet->list("Combo1(0)")->text(), QString("1A"));
+    QCOMPARE(sheet->list("Combo1(1)")->text(), QString("3B"));
+    QCOMPARE(sheet->selectedRow(), 2);
+    verifyShows(sheet, 3, 1, false);
+    clickChoose(sheet->list("Combo3"), 0);
     verifyShows(sheet, 3, 0, false);
+}
+
+void TestFlangeSheet::leavingThePartnerListRunsNothing()
+{
+    // Records 2 and 3 share their second designation. The partner of the
+    // list chosen in only shows its entry: clicking into it and leaving it
+    // runs nothing, so the sheet stays on record 3.
+    auto third = flangeRecord(3);
+    third[2] = "2B";
+    ProgramFolder folder(flangeDatabase({flangeRecord(1), flangeRecord(2), third}));
+    auto form = mainWindow(folder.path());
+    Form_B2220 *sheet = openFlanges(*form);
+    QVERIFY(sheet);
+    DropDownList *first = sheet->list("Combo1(0)");
+    DropDownList *second = sheet->list("Combo1(1)");
+    clickChoose(first, 2);
+    QCOMPARE(second->text(), QString("2B"));
+    verifyShows(sheet, 3, 0, false);
+
+    clickInto(second);
+    tabAway();
+    clickInto(second);
+    clickInto(first);
+    clickInto(second);
+    clickArrow(sheet->list("Combo3"));
+    QTest::keyClick(sheet->list("Combo3")->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!sheet->list("Combo3")->view()->isVisible());
+    QCOMPARE(sheet->selectedRow(), 2);
+    QCOMPARE(first->text(), QString("3A"));
+    QCOMPARE(second->text(), QString("2B"));
+    verifyShows(sheet, 3, 0, false);
+
+    // The same the other way round, from a choice in the second list.
+    clickChoose(second, 0);
+    verifyShows(sheet, 1, 0, false);
+    clickInto(first);
+    tabAway();
+    QCOMPARE(sheet->selectedRow(), 0);
+    verifyShows(sheet, 1, 0, false);
 }
 
 void TestFlangeSheet::reopenShowsRecordOne()

@@ -94,6 +94,8 @@ private slots:
     void choosingASizeShowsItsRecord();
     void sizeTextShownAsChosen_data();
     void sizeTextShownAsChosen();
+    void longDesignationShownWhole_data();
+    void longDesignationShownWhole();
     void typedKindTextShowsInTheHoleArray();
     void reopenStartsOnShafts();
     void failedLoadGivesAMessageAndNoSheet_data();
@@ -295,6 +297,43 @@ void TestRetainingRingSheet::sizeTextShownAsChosen()
     QCOMPARE(textOf(sheet, "Label3(6)"), QString("－0.1"));
 }
 
+void TestRetainingRingSheet::longDesignationShownWhole_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("Jet3") << int(jet::Format::Jet3);
+    QTest::newRow("Jet4") << int(jet::Format::Jet4);
+}
+
+void TestRetainingRingSheet::longDesignationShownWhole()
+{
+    // A designation in a Memo field, longer than a text field takes by
+    // default (32767 characters), reaches element 8 whole.
+    QFETCH(int, format);
+    std::string designation;
+    for (int i = 0; i < 40000; ++i)
+        designation += i % 5 == 0 ? "形" : std::string(1, char('a' + i % 26));
+    auto withMemo = [&](jet::Table table) {
+        table.columns[1] = {"F1", jet::ColumnType::Memo};
+        table.rows[1][1] = designation;
+        return table;
+    };
+    ProgramFolder folder({jet::Format(format),
+                          {withMemo(ringTable("B2804_1", "s", 2)),
+                           withMemo(ringTable("B2804_2", "h", 2))}});
+    auto form = mainWindow(folder.path());
+    Form_B2804 *sheet = openRings(*form);
+    QVERIFY(sheet);
+    const QString expected = QString::fromStdString(designation);
+    QCOMPARE(expected.size(), 40000);
+    QCOMPARE(sheet->list("Combo2")->entry(1), expected);
+    choose(sheet->list("Combo2"), 1);
+    QCOMPARE(sheet->list("Combo2")->text(), expected);
+    QCOMPARE(textOf(sheet, "Label2(8)"), expected);
+    choose(sheet->list("Combo1"), 1);
+    choose(sheet->list("Combo2"), 1);
+    QCOMPARE(textOf(sheet, "Label3(8)"), expected);
+}
+
 void TestRetainingRingSheet::typedKindTextShowsInTheHoleArray()
 {
     // With no kind chosen, a size goes to the hole labels, taken from the
@@ -309,7 +348,15 @@ void TestRetainingRingSheet::typedKindTextShowsInTheHoleArray()
     verifyShows(sheet, "Label2", "s", 1);
     verifyUntouched(sheet, "Label3");
 
-    choose(sheet->list("Combo2"), 2);
+    // Opening the size list takes the focus from the kind list; the text
+    // that spells a kind still chooses none.
+    clickArrow(sheet->list("Combo2"));
+    QCOMPARE(sheet->list("Combo1")->listIndex(), -1);
+    QCOMPARE(sheet->list("Combo1")->text(), QString("穴用"));
+    QCOMPARE(sheet->list("Combo2")->entry(0), QString("s1"));
+    QVERIFY(sheet->frame("Frame3")->isVisible());
+    verifyUntouched(sheet, "Label3");
+    clickEntry(sheet->list("Combo2"), 2);
     QCOMPARE(textOf(sheet, "Label3(0)"), QString("s3-2"));
     QCOMPARE(textOf(sheet, "Label3(7)"), QString("s3-9"));
     QCOMPARE(textOf(sheet, "Label3(8)"), QString("s3"));

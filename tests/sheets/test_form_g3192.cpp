@@ -358,14 +358,17 @@ void TestSectionsSheet::typedKindTextLeavesTheDrawingsAlone()
     choose(sheet->list("Combo1"), 2);
     choose(sheet->list("Combo2"), 1);
 
+    // Tab takes the focus from the kind list; the text that spells a kind
+    // still chooses none.
     typeInto(sheet->list("Combo1"), "Ｈ形鋼");
+    tabAway();
     QCOMPARE(sheet->list("Combo1")->listIndex(), -1);
     QCOMPARE(sheet->list("Combo1")->text(), QString("Ｈ形鋼"));
     verifyOnlyFrame(sheet, 2);
     verifySizes(sheet, 2, 4);
 
     auto before = labelTexts(sheet);
-    choose(sheet->list("Combo2"), 3);
+    clickChoose(sheet->list("Combo2"), 3);
     auto after = labelTexts(sheet);
     QCOMPARE(after.value("Label6"), expected(3, 4, 9));
     before.remove("Label6");

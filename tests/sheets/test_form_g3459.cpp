@@ -111,6 +111,8 @@ private slots:
     void closeAndReopenStartsAtTheFirstSize();
     void notANumberGivesAMessageAndChangesNothing_data();
     void notANumberGivesAMessageAndChangesNothing();
+    void innerDiameterBeyondNumbers_data();
+    void innerDiameterBeyondNumbers();
     void notANumberAtLoadOpensNoSheet();
     void everyEntryOfAHugeTableShowsItsRecord();
     void windowsClosedUnderAMessage_data();
@@ -347,17 +349,23 @@ void TestPipeSheet::typedTextChangesNothing()
 
     // Typed schedule text leaves no schedule chosen: a size choice then has
     // no block to show and changes no value.
+    // The typed text spells a schedule, and still chooses none when the
+    // focus goes on to a size list.
     typeInto(sheet->list("Combo3"), "40");
     QCOMPARE(sheet->list("Combo3")->listIndex(), -1);
     QCOMPARE(shown(sheet), valuesOf(2, 2));
-    choose(sheet->list("Combo1(0)"), 3);
+    clickChoose(sheet->list("Combo1(0)"), 3);
+    QCOMPARE(sheet->list("Combo3")->listIndex(), -1);
     QCOMPARE(sheet->list("Combo1(1)")->text(), QString("4/8B"));
     QCOMPARE(shown(sheet), valuesOf(2, 2));
 
-    // Typed size text is ignored: a schedule choice shows the size last
-    // chosen.
+    // Typed size text is ignored, also when Tab leaves the list: a schedule
+    // choice shows the size last chosen.
     typeInto(sheet->list("Combo1(1)"), "1/8B");
-    choose(sheet->list("Combo3"), 3);
+    tabAway();
+    QCOMPARE(sheet->list("Combo1(1)")->listIndex(), -1);
+    QCOMPARE(shown(sheet), valuesOf(2, 2));
+    clickChoose(sheet->list("Combo3"), 3);
     QCOMPARE(shown(sheet), valuesOf(4, 3));
 }
 
@@ -402,6 +410,46 @@ void TestPipeSheet::notANumberGivesAMessageAndChangesNothing_data()
     QTest::newRow("outside diameter empty") << 3 << "";
     QTest::newRow("wall thickness with a unit") << int(wallField(0)) << "1.2mm";
     QTest::newRow("wall thickness with a comma") << int(wallField(0)) << "1,2";
+}
+
+void TestPipeSheet::innerDiameterBeyondNumbers_data()
+{
+    QTest::addColumn<QString>("outer");
+    QTest::addColumn<QString>("wall");
+    // Both fields hold numbers; the inner diameter does not fit a double.
+    QTest::newRow("twice the wall overflows") << "1" << "1e308";
+    QTest::newRow("negative wall overflows") << "1" << "-1e308";
+    QTest::newRow("the difference overflows") << "1.7e308" << "-0.5e308";
+}
+
+void TestPipeSheet::innerDiameterBeyondNumbers()
+{
+    // An inner diameter that is no finite number is met like a field that
+    // is not a number: one message naming the wall thickness, and the four
+    // values stay as they were.
+    QFETCH(QString, outer);
+    QFETCH(QString, wall);
+    std::vector<Row> rows = pipeRecords(3);
+    rows[1][3] = outer.toStdString();
+    rows[1][wallField(0)] = wall.toStdString();
+    ProgramFolder folder(pipeDatabase(rows));
+    auto form = mainWindow(folder.path());
+    Form_G3459 *sheet = openPipes(*form);
+    QVERIFY(sheet);
+
+    const QString message = messageDuring([&] { choose(sheet->list("Combo1(0)"), 1); });
+    QVERIFY2(message.contains("G3459") && message.contains("レコード 2") &&
+                 message.contains(QStringLiteral("フィールド %1").arg(wallField(0))) &&
+                 message.contains(QStringLiteral("「%1」").arg(wall)),
+             qPrintable(message));
+    QCOMPARE(shown(sheet), valuesOf(1, 0));
+    QCOMPARE(sheet->list("Combo1(0)")->text(), QString("1A"));
+    QCOMPARE(sheet->list("Combo1(1)")->text(), QString("1/8B"));
+
+    // The program runs on: another size shows as before.
+    choose(sheet->list("Combo1(0)"), 2);
+    choose(sheet->list("Combo3"), 1);
+    QCOMPARE(shown(sheet), valuesOf(3, 1));
 }
 
 void TestPipeSheet::notANumberGivesAMessageAndChangesNothing()

@@ -179,6 +179,10 @@ class TestFramework : public QObject
     Q_OBJECT
 private slots:
     void listRules();
+    void leavingAListChoosesNothing_data();
+    void leavingAListChoosesNothing();
+    void choicesAfterTypedText();
+    void textOfAnyLength();
     void popupInTheListsFont();
     void storedDrawings();
     void kindListAndStackedFrames();
@@ -234,6 +238,180 @@ void TestFramework::listRules()
     list.removeAll();
     QCOMPARE(list.entryCount(), 0);
     QCOMPARE(list.listIndex(), -1);
+}
+
+namespace {
+
+// Two lists in one window, each counting the runs of its click handler.
+struct TwoLists
+{
+    TwoLists()
+    {
+        first->setGeometry(8, 8, 120, 24);
+        second->setGeometry(8, 48, 120, 24);
+        for (DropDownList *list : {first, second}) {
+            for (const char *entry : {"a", "b", "c"})
+                list->addEntry(entry);
+        }
+        first->onClick([this] { ++firstClicks; });
+        second->onClick([this] { ++secondClicks; });
+        window.show();
+    }
+    QWidget window;
+    DropDownList *first = new DropDownList(&window);
+    DropDownList *second = new DropDownList(&window);
+    int firstClicks = 0;
+    int secondClicks = 0;
+};
+
+enum class Leave { Tab, ClickIntoOther, OtherArrow, OwnArrow, Return, Enter, OtherWindow };
+
+void closePopup(DropDownList *list)
+{
+    QTest::keyClick(list->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!list->view()->isVisible());
+}
+
+} // namespace
+
+void TestFramework::leavingAListChoosesNothing_data()
+{
+    QTest::addColumn<Leave>("leave");
+    QTest::addColumn<bool>("typed");
+    // Typed text that spells an entry, or a text set to an entry without
+    // choosing it (the partner of a paired list), chooses nothing however
+    // the focus leaves the list.
+    for (bool typed : {true, false}) {
+        const char *how = typed ? "typed, " : "set, ";
+        QTest::addRow("%sTab", how) << Leave::Tab << typed;
+        QTest::addRow("%sclick into the other list", how) << Leave::ClickIntoOther << typed;
+        QTest::addRow("%sthe other list's arrow", how) << Leave::OtherArrow << typed;
+        QTest::addRow("%sthe list's own arrow", how) << Leave::OwnArrow << typed;
+        QTest::addRow("%sReturn", how) << Leave::Return << typed;
+        QTest::addRow("%sEnter", how) << Leave::Enter << typed;
+        QTest::addRow("%sanother window", how) << Leave::OtherWindow << typed;
+    }
+}
+
+void TestFramework::leavingAListChoosesNothing()
+{
+    QFETCH(Leave, leave);
+    QFETCH(bool, typed);
+    TwoLists lists;
+    activate(&lists.window);
+    lists.first->setListIndex(0);
+    lists.second->setListIndex(2);
+    lists.firstClicks = lists.secondClicks = 0;
+    if (typed) {
+        typeInto(lists.first, "b");
+        QCOMPARE(lists.first->listIndex(), -1);
+    } else {
+        lists.first->setText("b");
+        clickInto(lists.first);
+    }
+    const int index = lists.first->listIndex();
+
+    QWidget otherWindow;
+    switch (leave) {
+    case Leave::Tab:
+        tabAway();
+        QVERIFY(lists.second->hasFocus());
+        break;
+    case Leave::ClickIntoOther:
+        clickInto(lists.second);
+        break;
+    case Leave::OtherArrow:
+        clickArrow(lists.second);
+        closePopup(lists.second);
+        break;
+    case Leave::OwnArrow:
+        clickArrow(lists.first);
+        closePopup(lists.first);
+        break;
+    case Leave::Return:
+        QTest::keyClick(lists.first, Qt::Key_Return);
+        break;
+    case Leave::Enter:
+        QTest::keyClick(lists.first, Qt::Key_Enter);
+        break;
+    case Leave::OtherWindow:
+        otherWindow.show();
+        activate(&otherWindow);
+        QVERIFY(!lists.first->hasFocus());
+        break;
+    }
+    QCOMPARE(lists.firstClicks, 0);
+    QCOMPARE(lists.secondClicks, 0);
+    QCOMPARE(lists.first->listIndex(), index);
+    QCOMPARE(lists.first->text(), QString("b"));
+    QCOMPARE(lists.second->listIndex(), 2);
+    QCOMPARE(lists.second->text(), QString("c"));
+}
+
+void TestFramework::choicesAfterTypedText()
+{
+    // After typed text the user's choices choose as ever: the arrow keys,
+    // the mouse wheel, the drop-down opened by its arrow, and a handler's
+    // setting of the index.
+    TwoLists lists;
+    typeInto(lists.first, "c");
+    QCOMPARE(lists.first->listIndex(), -1);
+
+    QTest::keyClick(lists.first, Qt::Key_Down);
+    QCOMPARE(lists.firstClicks, 1);
+    QCOMPARE(lists.first->listIndex(), 0);
+    QCOMPARE(lists.first->text(), QString("a"));
+    QTest::keyClick(lists.first, Qt::Key_Down);
+    QCOMPARE(lists.firstClicks, 2);
+    QCOMPARE(lists.first->text(), QString("b"));
+    QTest::keyClick(lists.first, Qt::Key_Up);
+    QCOMPARE(lists.firstClicks, 3);
+    QCOMPARE(lists.first->listIndex(), 0);
+
+    typeInto(lists.first, "a");
+    const QPoint centre = lists.first->rect().center();
+    QWheelEvent down(centre, lists.first->mapToGlobal(centre), {}, {0, -120}, Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(lists.first, &down);
+    QCOMPARE(lists.firstClicks, 4);
+    QCOMPARE(lists.first->listIndex(), 0);
+    QCOMPARE(lists.first->text(), QString("a"));
+
+    typeInto(lists.first, "a");
+    clickChoose(lists.first, 2);
+    QCOMPARE(lists.firstClicks, 5);
+    QCOMPARE(lists.first->listIndex(), 2);
+    QCOMPARE(lists.first->text(), QString("c"));
+
+    typeInto(lists.first, "a");
+    clickChoose(lists.second, 1);
+    QCOMPARE(lists.firstClicks, 5);
+    QCOMPARE(lists.secondClicks, 1);
+    QCOMPARE(lists.first->listIndex(), -1);
+    lists.first->setListIndex(0);
+    QCOMPARE(lists.firstClicks, 6);
+    QCOMPARE(lists.first->text(), QString("a"));
+}
+
+void TestFramework::textOfAnyLength()
+{
+    // An entry and a text longer than a text field's default maximum (32767
+    // characters) are shown whole.
+    TwoLists lists;
+    QString longest;
+    for (int i = 0; i < 40000; ++i)
+        longest += QChar(u'a' + i % 26);
+    lists.first->addEntry(longest);
+    lists.first->setListIndex(3);
+    QCOMPARE(lists.first->text(), longest);
+    lists.second->setText(longest + "z");
+    QCOMPARE(lists.second->text(), longest + "z");
+    // Typing goes on past that length too.
+    typeInto(lists.second, "y");
+    lists.second->setText(longest);
+    QTest::keyClick(lists.second, Qt::Key_End);
+    QTest::keyClicks(lists.second, "yz");
+    QCOMPARE(lists.second->text(), longest + "yz");
 }
 
 void TestFramework::popupInTheListsFont()

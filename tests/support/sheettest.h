@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -66,13 +67,28 @@ inline jet::Table textTable(const std::string &name, int fields,
     return table;
 }
 
-// The main window of a program in the given folder, loaded and shown.
+// Makes the widget's window the active one, as the window a user works in
+// is. Only in an active window does the focus really move between controls,
+// so that leaving a list's text field has its effects at all.
+inline void activate(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    if (!window->isVisible())
+        window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+}
+
+// The main window of a program in the given folder, loaded, shown and
+// active.
 inline std::unique_ptr<suntab::MDIForm1> mainWindow(const QString &folder)
 {
     auto form = std::make_unique<suntab::MDIForm1>(folder);
     if (!form->load())
         return nullptr;
     form->show();
+    activate(form.get());
     return form;
 }
 
@@ -103,29 +119,85 @@ QString messageDuring(Act act)
     return seen;
 }
 
-// Chooses entry k of a list as a user does: opens the drop-down and clicks
-// the entry. The list may be gone afterwards, closed with its sheet while
-// the choice was handled.
-inline void choose(suntab::DropDownList *list, int k)
+// Clicks entry k in a list's open drop-down. The list may be gone
+// afterwards, closed with its sheet while the choice was handled.
+inline void clickEntry(suntab::DropDownList *list, int k)
 {
     QVERIFY(list);
     QVERIFY(k >= 0 && k < list->count());
-    list->showPopup();
     const QPointer<QAbstractItemView> view = list->view();
     QVERIFY(QTest::qWaitForWindowExposed(view->window()) || view->isVisible());
     const QModelIndex index = view->model()->index(k, list->modelColumn(), view->rootIndex());
     view->scrollTo(index);
-    const QPoint centre = view->visualRect(index).center();
+    // The part of the entry in sight: a long entry reaches past the view.
+    const QPoint centre = view->visualRect(index).intersected(view->viewport()->rect()).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
     QTRY_VERIFY(!view || !view->isVisible());
 }
 
-// Types text into a list's text field as a user does: ASCII on the keys,
-// anything else committed through the input method, as Japanese is typed.
+// Chooses entry k of a list: opens the drop-down and clicks the entry.
+inline void choose(suntab::DropDownList *list, int k)
+{
+    QVERIFY(list);
+    list->showPopup();
+    clickEntry(list, k);
+}
+
+// Clicks a list's arrow, as a user opens its drop-down with the mouse: the
+// list takes the focus and its drop-down opens.
+inline void clickArrow(suntab::DropDownList *list)
+{
+    QVERIFY(list);
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxArrow, list);
+    QTest::mouseClick(list, Qt::LeftButton, {}, arrow.center());
+    QTRY_VERIFY(list->view()->isVisible());
+    QCOMPARE(list->window()->focusWidget(), list);
+    // The drop-down takes no click as quick as a double click after the one
+    // that opened it.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+}
+
+// Chooses entry k of a list with the mouse alone: a click on the arrow, then
+// one on the entry.
+inline void clickChoose(suntab::DropDownList *list, int k)
+{
+    clickArrow(list);
+    clickEntry(list, k);
+}
+
+// Clicks into a list's text field, which takes the focus.
+inline void clickInto(suntab::DropDownList *list)
+{
+    QVERIFY(list);
+    QTest::mouseClick(list->lineEdit(), Qt::LeftButton);
+    QVERIFY(list->hasFocus());
+}
+
+// Leaves the list that has the focus with the Tab key, as a user goes on to
+// the next control.
+inline void tabAway()
+{
+    QWidget *from = QApplication::focusWidget();
+    QVERIFY(from);
+    QTest::keyClick(from, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != from);
+}
+
+// Types text into a list's text field as a user does, in the active window:
+// ASCII on the keys, anything else committed through the input method, as
+// Japanese is typed. The list keeps the focus.
 inline void typeInto(suntab::DropDownList *list, const QString &text)
 {
     QLineEdit *edit = list->lineEdit();
+    if (!list->isActiveWindow())
+        activate(list);
     edit->setFocus();
+    QVERIFY(list->hasFocus());
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     for (const QChar c : text) {
