@@ -379,15 +379,20 @@ void Sheet::pairSizeLists(DropDownList *first, DropDownList *second, int &select
 {
     auto chose = [this, &selectedRow](DropDownList *chosen, DropDownList *partner) {
         const int k = chosen->listIndex();
+        const int partnerIndex = partner->listIndex();
         const QString partnerText = partner->text();
         const int row = selectedRow;
-        partner->setText(partner->entry(k));
+        // The partner shows the same size as its own current entry, so its
+        // arrow keys, wheel and drop-down go on from the size shown; its
+        // click handler does not run.
+        partner->showEntry(k);
         selectedRow = k;
         try {
             showRow();
         } catch (...) {
             // A size that cannot be shown changes nothing: the partner list
             // and the chosen row go back with the chosen list itself.
+            partner->showEntry(partnerIndex);
             partner->setText(partnerText);
             selectedRow = row;
             throw;
