@@ -108,12 +108,12 @@ void Form_G3459::showRow()
     const double wall = numberAt(w);
     const double inner = outer - wall * 2;
     // Two numbers can give an inner diameter beyond any number (twice a wall
-    // of 1e308): the wall thickness is then met like a field that holds no
-    // number.
+    // of 1e308): both are numbers, but no inner diameter follows from them.
     if (!std::isfinite(inner))
-        throw fieldNotNumberError(
-            {data1().databaseName(), data1().recordSource(), r, w, data1().fieldName(w)},
-            grid.at(r, w));
+        throw DataError(QStringLiteral("データベース「%1」のテーブル「%2」のレコード %3 で、外径「%4」と"
+                                       "肉厚「%5」からは内径を計算できません。")
+                            .arg(data1().databaseName(), data1().recordSource(),
+                                 QString::number(r), grid.at(r, kOuterDiameter), grid.at(r, w)));
 
     label("Label2", 0)->setText(grid.at(r, kOuterDiameter));
     label("Label2", 1)->setText(grid.at(r, w));

@@ -465,9 +465,9 @@ void TestPipeSheet::innerDiameterBeyondNumbers_data()
 
 void TestPipeSheet::innerDiameterBeyondNumbers()
 {
-    // An inner diameter that is no finite number is met like a field that
-    // is not a number: one message naming the wall thickness, and the four
-    // values stay as they were.
+    // Both fields hold numbers, but no inner diameter follows from them: the
+    // message says so, naming the record and both values, and calls neither
+    // of them not a number; the four values stay as they were.
     QFETCH(QString, outer);
     QFETCH(QString, wall);
     std::vector<Row> rows = pipeRecords(3);
@@ -480,12 +480,14 @@ void TestPipeSheet::innerDiameterBeyondNumbers()
 
     const QString message = messageDuring([&] { choose(sheet->list("Combo1(0)"), 1); });
     QVERIFY2(message.contains("G3459") && message.contains("レコード 2") &&
-                 message.contains(QStringLiteral("フィールド %1").arg(wallField(0))) &&
-                 message.contains(QStringLiteral("「%1」").arg(wall)),
+                 message.contains(QStringLiteral("外径「%1」").arg(outer)) &&
+                 message.contains(QStringLiteral("肉厚「%1」").arg(wall)) &&
+                 message.contains("内径を計算できません") && !message.contains("数値ではありません"),
              qPrintable(message));
     QCOMPARE(shown(sheet), valuesOf(1, 0));
     QCOMPARE(sheet->list("Combo1(0)")->text(), QString("1A"));
     QCOMPARE(sheet->list("Combo1(1)")->text(), QString("1/8B"));
+    QCOMPARE(sheet->list("Combo1(1)")->listIndex(), 0);
 
     // The program runs on: another size shows as before.
     choose(sheet->list("Combo1(0)"), 2);
