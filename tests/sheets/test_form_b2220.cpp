@@ -439,16 +439,7 @@ void TestFlangeSheet::typingIsRefused()
 
 void TestFlangeSheet::partnerFollowsTheSizeShown_data()
 {
-    QTest::addColumn<int>("chosenIn");
-    QTest::addColumn<Step>("how");
-    for (int chosenIn : {0, 1}) {
-        const char *list = chosenIn == 0 ? "Combo1(0) chosen, " : "Combo1(1) chosen, ";
-        QTest::addRow("%sDown", list) << chosenIn << Step::Down;
-        QTest::addRow("%sUp", list) << chosenIn << Step::Up;
-        QTest::addRow("%swheel down", list) << chosenIn << Step::WheelDown;
-        QTest::addRow("%swheel up", list) << chosenIn << Step::WheelUp;
-        QTest::addRow("%sdrop-down", list) << chosenIn << Step::PopupNext;
-    }
+    addPartnerStepRows();
 }
 
 void TestFlangeSheet::partnerFollowsTheSizeShown()

@@ -240,6 +240,22 @@ inline void step(suntab::DropDownList *list, Step how)
     }
 }
 
+// The rows of a paired size lists test: a size chosen in either list, then
+// each way of stepping from it in the other.
+inline void addPartnerStepRows()
+{
+    QTest::addColumn<int>("chosenIn");
+    QTest::addColumn<Step>("how");
+    for (int chosenIn : {0, 1}) {
+        const char *list = chosenIn == 0 ? "Combo1(0) chosen, " : "Combo1(1) chosen, ";
+        QTest::addRow("%sDown", list) << chosenIn << Step::Down;
+        QTest::addRow("%sUp", list) << chosenIn << Step::Up;
+        QTest::addRow("%swheel down", list) << chosenIn << Step::WheelDown;
+        QTest::addRow("%swheel up", list) << chosenIn << Step::WheelUp;
+        QTest::addRow("%sdrop-down", list) << chosenIn << Step::PopupNext;
+    }
+}
+
 // Leaves the list that has the focus with the Tab key, as a user goes on to
 // the next control.
 inline void tabAway()
