@@ -2,7 +2,8 @@
 # build runs it, in a folder of its own:
 #   cmake -DPLACE_SAMPLE=<placesample.cmake> -DWORK=<scratch folder> -P test_placesample.cmake
 # A database of the user's own is never replaced; the sample goes where there
-# is none, and replaces only the sample that the step itself put there.
+# is none, and replaces only a sample that the step itself or an earlier
+# version of it put there.
 
 cmake_minimum_required(VERSION 3.22)
 
@@ -10,6 +11,12 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/program")
 set(db "${WORK}/program/SUNTAB.mdb")
 set(record "${WORK}/program/SUNTAB.mdb.sample.sha256")
+
+# The samples that earlier versions placed, as the step's list names them.
+set(earlier "${WORK}/earlier-samples.sha256")
+string(SHA256 earlier_1 "earlier sample 1")
+string(SHA256 earlier_2 "earlier sample 2")
+file(WRITE "${earlier}" "# earlier samples\n${earlier_1}\n${earlier_2}\n")
 
 # A sample "built" with the given contents; the step looks at bytes only.
 function(build_sample contents)
@@ -19,7 +26,7 @@ endfunction()
 function(place)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -DSUNTAB_SAMPLE=${WORK}/sample.mdb -DSUNTAB_TARGET=${db}
-            -DSUNTAB_RECORD=${record} -P ${PLACE_SAMPLE}
+            -DSUNTAB_RECORD=${record} -DSUNTAB_EARLIER_SAMPLES=${earlier} -P ${PLACE_SAMPLE}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "placing the sample failed (${rc}): ${out}${err}")
@@ -110,5 +117,50 @@ if(NOT there STREQUAL "sample 7")
   message(FATAL_ERROR "the database behind the user's link was written")
 endif()
 message(STATUS "ok: user's link kept")
+
+# Samples that earlier versions put there are known by their bytes: made
+# before the record was kept there is none, and an earlier version built over
+# a later one leaves a record of another file. Either way the listed sample is
+# replaced and the record written. A file that differs from a listed sample by
+# a byte, and a link to one, are the user's own.
+file(REMOVE "${db}")
+build_sample("sample 9")
+string(SHA256 sample_9 "sample 9")
+string(SHA256 sample_8 "sample 8")
+foreach(case
+    "listed sample without a record|earlier sample 1|none|sample 9"
+    "listed sample with a record of another file|earlier sample 2|other|sample 9"
+    "unlisted file without a record|earlier sample 1.|none|earlier sample 1."
+    "unlisted file with a record of another file|earlier sample 2.|other|earlier sample 2.")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 what)
+  list(GET case 1 there)
+  list(GET case 2 recorded)
+  list(GET case 3 after)
+  file(WRITE "${db}" "${there}")
+  file(REMOVE "${record}")
+  if(recorded STREQUAL "other")
+    file(WRITE "${record}" "${sample_8}\n")
+  endif()
+  place()
+  expect("${what}" "${after}")
+  if(after STREQUAL "sample 9")
+    file(STRINGS "${record}" now)
+    if(NOT now STREQUAL sample_9)
+      message(FATAL_ERROR "${what}: the record holds '${now}', not the sample placed")
+    endif()
+  elseif(NOT said MATCHES "Kept: ")
+    message(FATAL_ERROR "${what}: keeping it says nothing: ${said}")
+  endif()
+endforeach()
+file(REMOVE "${db}")
+file(WRITE "${WORK}/elsewhere.mdb" "earlier sample 1")
+file(CREATE_LINK "${WORK}/elsewhere.mdb" "${db}" SYMBOLIC)
+place()
+file(READ "${WORK}/elsewhere.mdb" there)
+if(NOT IS_SYMLINK "${db}" OR NOT there STREQUAL "earlier sample 1")
+  message(FATAL_ERROR "the user's link to a listed sample was replaced or written through")
+endif()
+message(STATUS "ok: user's link to a listed sample kept")
 
 file(REMOVE_RECURSE "${WORK}")
