@@ -75,11 +75,28 @@ else()
     message(STATUS "Sample database: ${SUNTAB_TARGET}")
   endif()
   if(NOT _suntab_recorded STREQUAL _suntab_sample_hash)
-    file(WRITE "${SUNTAB_RECORD}" "${_suntab_sample_hash}\n")
+    # Where the file there already is the sample, a folder that cannot be
+    # written (a read-only install) is no failure: nothing else needed
+    # writing, and those bytes are known without a record, as the sample now
+    # and through the list of earlier samples once the sample changes. Where
+    # the sample was just written, the record must be too. file(WRITE) would
+    # stop the script either way, so a child writes it.
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${_suntab_sample_hash}"
+                    OUTPUT_FILE "${SUNTAB_RECORD}" RESULT_VARIABLE _suntab_rc)
+    if(NOT _suntab_rc EQUAL 0)
+      if(_suntab_there STREQUAL "sample")
+        message(STATUS "Not recorded: ${SUNTAB_RECORD} (${_suntab_rc}); ${SUNTAB_TARGET} already is the sample")
+      else()
+        message(FATAL_ERROR "placesample.cmake: cannot write ${SUNTAB_RECORD}: ${_suntab_rc}")
+      endif()
+    endif()
   endif()
   # The install step lists what it wrote, so that an uninstall takes it away
   # again; a database that was kept above is not listed.
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${SUNTAB_TARGET}" "${SUNTAB_RECORD}")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${SUNTAB_TARGET}")
+  if(EXISTS "${SUNTAB_RECORD}")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${SUNTAB_RECORD}")
+  endif()
 endif()
 
 cmake_policy(POP)

@@ -7,6 +7,12 @@
 
 cmake_minimum_required(VERSION 3.22)
 
+set(writable OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(read_only OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+if(IS_DIRECTORY "${WORK}/program")
+  # left read-only by a run that stopped half-way
+  file(CHMOD "${WORK}/program" PERMISSIONS ${writable})
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/program")
 set(db "${WORK}/program/SUNTAB.mdb")
@@ -23,11 +29,17 @@ function(build_sample contents)
   file(WRITE "${WORK}/sample.mdb" "${contents}")
 endfunction()
 
-function(place)
+# Runs the step, as the user ${as_user} names where it is set; leaves rc,
+# out and err.
+macro(run_place)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DSUNTAB_SAMPLE=${WORK}/sample.mdb -DSUNTAB_TARGET=${db}
+    COMMAND ${as_user} ${CMAKE_COMMAND} -DSUNTAB_SAMPLE=${WORK}/sample.mdb -DSUNTAB_TARGET=${db}
             -DSUNTAB_RECORD=${record} -DSUNTAB_EARLIER_SAMPLES=${earlier} -P ${PLACE_SAMPLE}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endmacro()
+
+function(place)
+  run_place()
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "placing the sample failed (${rc}): ${out}${err}")
   endif()
@@ -162,5 +174,45 @@ if(NOT IS_SYMLINK "${db}" OR NOT there STREQUAL "earlier sample 1")
   message(FATAL_ERROR "the user's link to a listed sample was replaced or written through")
 endif()
 message(STATUS "ok: user's link to a listed sample kept")
+
+# A program folder the step cannot write (an install made read-only), holding
+# the sample and no record: nothing needs writing, so the step does not fail.
+# Holding a listed earlier sample it does fail, as that cannot be replaced.
+# Root writes anywhere, so as root the step runs as nobody; where it cannot
+# run as a user who cannot write the folder, these cases are skipped.
+file(REMOVE "${db}" "${record}")
+file(WRITE "${db}" "sample 9")
+file(CHMOD "${WORK}/program" PERMISSIONS ${read_only})
+set(as_user "")
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL "0")
+  find_program(SETPRIV setpriv)
+  if(SETPRIV)
+    set(as_user ${SETPRIV} --reuid=nobody --regid=nogroup --clear-groups)
+  endif()
+endif()
+execute_process(COMMAND ${as_user} ${CMAKE_COMMAND} -E sha256sum ${PLACE_SAMPLE} ${WORK}/sample.mdb ${earlier}
+                RESULT_VARIABLE can_read OUTPUT_QUIET ERROR_QUIET)
+execute_process(COMMAND ${as_user} ${CMAKE_COMMAND} -E touch ${WORK}/program/probe
+                RESULT_VARIABLE can_write OUTPUT_QUIET ERROR_QUIET)
+if(NOT can_read EQUAL 0 OR can_write EQUAL 0)
+  message(STATUS "skipped: read-only program folder (no user here who can read the step but not write the folder)")
+else()
+  run_place()
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "a read-only folder holding the sample failed the step (${rc}): ${out}${err}")
+  endif()
+  expect("read-only folder holding the sample" "sample 9")
+  file(CHMOD "${WORK}/program" PERMISSIONS ${writable})
+  file(WRITE "${db}" "earlier sample 1")
+  file(CHMOD "${WORK}/program" PERMISSIONS ${read_only})
+  run_place()
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "a read-only folder holding an earlier sample passed without the sample: ${out}")
+  endif()
+  expect("read-only folder holding an earlier sample, not written" "earlier sample 1")
+endif()
+set(as_user "")
+file(CHMOD "${WORK}/program" PERMISSIONS ${writable})
 
 file(REMOVE_RECURSE "${WORK}")
