@@ -42,7 +42,8 @@ set(_suntab_recorded "")
 if(EXISTS "${SUNTAB_RECORD}" AND NOT IS_DIRECTORY "${SUNTAB_RECORD}")
   file(STRINGS "${SUNTAB_RECORD}" _suntab_recorded LIMIT_COUNT 1 REGEX "^[0-9a-f]+$")
 endif()
-# One SHA-256 a line; comments do not match.
+# One SHA-256 a line; comments and the line naming the current sample do not
+# match.
 file(STRINGS "${SUNTAB_EARLIER_SAMPLES}" _suntab_earlier REGEX "^[0-9a-f]+$")
 
 # What is there now: "none", "sample" (the sample's bytes), "placed" (what
