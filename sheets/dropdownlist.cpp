@@ -3,9 +3,13 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <limits>
 
@@ -26,11 +30,53 @@ QCompleter *placeholderCompleter()
 
 } // namespace
 
+// The list's text field. In a list that takes no typed text it is read only,
+// which refuses keys, pasting, cutting, dropping and input-method text
+// alike while the field keeps its look; a press in it then opens the
+// drop-down as a press on the arrow does.
+class DropDownList::Field : public QLineEdit
+{
+public:
+    explicit Field(DropDownList *list) : QLineEdit(list), m_list(list) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (isReadOnly() && event->button() == Qt::LeftButton) {
+            m_list->pressArrow(event);
+            return;
+        }
+        QLineEdit::mousePressEvent(event);
+    }
+
+    // A read-only field still takes what an input method commits; it is
+    // refused here, and an input method is told not to start at all.
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        if (isReadOnly()) {
+            event->ignore();
+            return;
+        }
+        QLineEdit::inputMethodEvent(event);
+    }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImEnabled && isReadOnly())
+            return false;
+        return QLineEdit::inputMethodQuery(query);
+    }
+
+private:
+    DropDownList *m_list;
+};
+
 DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
 {
     // The text field is made here rather than by setEditable(), which would
     // first build a completer over the entries only for it to be dropped.
-    auto *edit = new QLineEdit(this);
+    auto *edit = new Field(this);
+    edit->setReadOnly(true);
     edit->setCompleter(placeholderCompleter());
     setLineEdit(edit);
     setInsertPolicy(QComboBox::NoInsert);
@@ -68,6 +114,30 @@ void DropDownList::changeEvent(QEvent *event)
     QComboBox::changeEvent(event);
 }
 
+void DropDownList::setTakesTypedText(bool takes)
+{
+    lineEdit()->setReadOnly(!takes);
+}
+
+bool DropDownList::takesTypedText() const
+{
+    return !lineEdit()->isReadOnly();
+}
+
+void DropDownList::pressArrow(QMouseEvent *event)
+{
+    // The combo box opens its drop-down for a press on its arrow, and then
+    // lets the release that ends the press go by rather than close it
+    // again; a press anywhere in the field is handed on as one there.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QPoint arrow =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), event->button(),
+                      event->buttons(), event->modifiers());
+    QComboBox::mousePressEvent(&press);
+}
+
 void DropDownList::removeAll()
 {
     clear();
@@ -81,6 +151,17 @@ void DropDownList::setListIndex(int index)
     settle();
     if (m_click)
         m_click();
+}
+
+void DropDownList::showEntry(int index)
+{
+    {
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(index);
+    }
+    // The index may have been this entry's already, with another text shown.
+    lineEdit()->setText(itemText(index));
+    settle();
 }
 
 QString DropDownList::text() const

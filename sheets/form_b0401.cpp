@@ -70,6 +70,9 @@ Form_B0401::Form_B0401(const QString &databaseFolder, QWidget *parent)
 {
     showRowOnClick(list("Combo1"));
     showRowOnClick(list("Combo2"));
+    // A class that is not among the entries (H6, f7) can be typed in; the
+    // show computes it by the same rules.
+    list("Combo2")->setTakesTypedText(true);
 }
 
 void Form_B0401::load()

@@ -90,8 +90,8 @@ void Form_B2220::load()
     commonLoadSteps("Label2", 0, 0);
     bindTable(QStringLiteral("B2220"));
     recordLoad(recordGrid(), sizes1, sizes2);
-    sizes1->setText(sizes1->entry(0));
-    sizes2->setText(sizes2->entry(0));
+    sizes1->showEntry(0);
+    sizes2->showEntry(0);
     pressures->addEntry(QStringLiteral("5"));
     pressures->addEntry(QStringLiteral("10"));
     selectFirstEntry(pressures);
@@ -102,10 +102,6 @@ void Form_B2220::showRow()
 {
     const int r = SelectedRow + 1;
     const int k = list("Combo3")->listIndex();
-    // Text typed into the pressure list leaves no pressure chosen; there is
-    // no block to show then, so the sheet keeps what it shows.
-    if (k != 0 && k != 1)
-        return;
     const RecordGrid &grid = recordGrid();
     const int block = kBlockStart + kBlockLength * k;
 

@@ -142,8 +142,7 @@ void Form_G3192::showRow()
 {
     const int k = list("Combo1")->listIndex();
     const int r = list("Combo2")->listIndex() + 1;
-    if (k >= 0 && k < kKindCount)
-        fillLabels(kKinds[k].labels, 0, kKinds[k].labelCount, recordGrid(), r, kFirstShown);
+    fillLabels(kKinds[k].labels, 0, kKinds[k].labelCount, recordGrid(), r, kFirstShown);
     label(QStringLiteral("Label6"))->setText(recordGrid().at(r, kUnitMass));
 }
 

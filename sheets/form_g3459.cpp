@@ -4,7 +4,6 @@
 #include "sheets/dropdownlist.h"
 
 #include <cmath>
-#include <iterator>
 #include <optional>
 
 namespace suntab {
@@ -22,7 +21,6 @@ constexpr int kFields = 25;
 constexpr int kOuterDiameter = 3;
 
 constexpr const char *kSchedules[] = {"5", "10", "20", "40", "80", "120", "160"};
-constexpr int kScheduleCount = int(std::size(kSchedules));
 
 constexpr int wallThicknessField(int schedule) { return 3 * schedule + 5; }
 constexpr int unitMassField(int schedule) { return 3 * schedule + 6; }
@@ -73,9 +71,10 @@ void Form_G3459::load()
     DropDownList *first = list("Combo1(0)");
     DropDownList *second = list("Combo1(1)");
     recordLoad(recordGrid(), first, second);
-    // Only the texts: the show that follows takes its size from SelectedRow.
-    first->setText(first->entry(0));
-    second->setText(second->entry(0));
+    // Their first entries, without their click handlers: the show that
+    // follows takes its size from SelectedRow.
+    first->showEntry(0);
+    second->showEntry(0);
     DropDownList *schedules = list("Combo3");
     for (const char *schedule : kSchedules)
         schedules->addEntry(QString::fromLatin1(schedule));
@@ -87,10 +86,6 @@ void Form_G3459::showRow()
     const RecordGrid &grid = recordGrid();
     const int r = SelectedRow + 1;
     const int s = list("Combo3")->listIndex();
-    // Typed text in the schedule list leaves no schedule chosen, so there is
-    // no block to read: the values shown stay as they are.
-    if (s < 0 || s >= kScheduleCount)
-        return;
     const int w = wallThicknessField(s);
     const int m = unitMassField(s);
 
@@ -113,12 +108,12 @@ void Form_G3459::showRow()
     const double wall = numberAt(w);
     const double inner = outer - wall * 2;
     // Two numbers can give an inner diameter beyond any number (twice a wall
-    // of 1e308): the wall thickness is then met like a field that holds no
-    // number.
+    // of 1e308): both are numbers, but no inner diameter follows from them.
     if (!std::isfinite(inner))
-        throw fieldNotNumberError(
-            {data1().databaseName(), data1().recordSource(), r, w, data1().fieldName(w)},
-            grid.at(r, w));
+        throw DataError(QStringLiteral("データベース「%1」のテーブル「%2」のレコード %3 で、外径「%4」と"
+                                       "肉厚「%5」からは内径を計算できません。")
+                            .arg(data1().databaseName(), data1().recordSource(),
+                                 QString::number(r), grid.at(r, kOuterDiameter), grid.at(r, w)));
 
     label("Label2", 0)->setText(grid.at(r, kOuterDiameter));
     label("Label2", 1)->setText(grid.at(r, w));

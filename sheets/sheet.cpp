@@ -7,15 +7,20 @@
 
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QResource>
+#include <QStyle>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <new>
+#include <vector>
 
 namespace suntab {
 
@@ -63,9 +68,56 @@ QPixmap loadDrawing(const QString &source)
     return QPixmap::fromImage(drawingImage(resource.data(), resource.size()));
 }
 
+// Where the centre of device pixel `i` falls among `count` drawing pixels
+// that are `ratio` device pixels wide and start `phase` device pixels into
+// device pixel 0: the drawing pixel under the centre. A centre on the line
+// between two drawing pixels takes the one before it (left or above), as Qt
+// gives a device pixel on the line between two widgets to the one before
+// it; a centre outside the drawing takes its nearest edge pixel.
+int pixelUnder(int i, qreal phase, qreal ratio, int count)
+{
+    // The small allowance keeps a centre that lies on a line, but comes
+    // out a hair past it in floating point, on the line.
+    const int k = int(std::ceil((i + 0.5 - phase) / ratio - 1e-9)) - 1;
+    return std::clamp(k, 0, count - 1);
+}
+
+// The drawing as device pixels: every device pixel that the drawing
+// touches takes the colour of the drawing pixel under its centre, so the
+// enlargement has the drawing's own colours and nothing between them (at 2
+// each pixel becomes a 2x2 block). `phase` is where the drawing starts
+// within its first device pixel, in device pixels from 0 up to 1.
+QImage enlarged(const QImage &source, qreal ratio, QPointF phase)
+{
+    const auto reach = [&](qreal start, int count) {
+        return int(std::ceil(start + count * ratio - 1e-9));
+    };
+    QImage image(reach(phase.x(), source.width()), reach(phase.y(), source.height()),
+                 QImage::Format_RGB32);
+    std::vector<int> columns(size_t(image.width()));
+    for (int i = 0; i < image.width(); ++i)
+        columns[size_t(i)] = pixelUnder(i, phase.x(), ratio, source.width());
+    const QImage pixels = source.convertToFormat(QImage::Format_RGB32);
+    for (int j = 0; j < image.height(); ++j) {
+        const int row = pixelUnder(j, phase.y(), ratio, source.height());
+        const auto *from = reinterpret_cast<const QRgb *>(pixels.constScanLine(row));
+        auto *to = reinterpret_cast<QRgb *>(image.scanLine(j));
+        for (int i = 0; i < image.width(); ++i)
+            to[i] = from[columns[size_t(i)]];
+    }
+    return image;
+}
+
 // A line drawing at its own pixel size. It is read when it is first shown:
 // the drawings of frames that a sheet keeps hidden cost nothing until the
 // user chooses them.
+//
+// On a scaled screen the drawing is enlarged without smoothing: a smoothed
+// one-pixel line turns into two pixels of grey. The enlargement is made
+// once for the screen's ratio and the drawing's place within a device
+// pixel (at 1.5 a drawing may start half-way into one), kept, and painted
+// pixel for pixel; a new ratio, as on moving to another screen, makes a new
+// one. At ratio 1 the label paints the drawing as it stands.
 class Drawing : public QLabel
 {
 public:
@@ -79,8 +131,59 @@ protected:
         QLabel::showEvent(event);
     }
 
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (pixmap().isNull()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        const QTransform toDevice = painter.deviceTransform();
+        const bool even = toDevice.type() <= QTransform::TxScale
+            && toDevice.m11() == toDevice.m22() && toDevice.m11() > 0;
+        // At ratio 1 the label paints the drawing as it always has; anything
+        // but an even enlargement (a rotation, say) is left to it as well.
+        if (!even || (toDevice.type() <= QTransform::TxTranslate && devicePixelRatio() == 1.0)) {
+            painter.end();
+            QLabel::paintEvent(event);
+            return;
+        }
+        // Where the label would place it: the widget is the drawing's size.
+        const QRect placed = QStyle::alignedRect(QGuiApplication::layoutDirection(), alignment(),
+                                                 pixmap().size(), contentsRect());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        const qreal ratio = toDevice.m11();
+        if (ratio == 1.0) {
+            // A widget of a scaled screen painted into a device of ratio 1
+            // (a picture of it, say): the drawing's own pixels.
+            painter.drawPixmap(placed.topLeft(), pixmap());
+            return;
+        }
+        const QPointF origin = toDevice.map(QPointF(placed.topLeft()));
+        // How far into its device pixel the drawing starts; what is left
+        // of the shift is whole device pixels.
+        const auto into = [](qreal at) {
+            return std::max<qreal>(0, at - std::floor(at + 1e-6));
+        };
+        const QPointF phase(into(origin.x()), into(origin.y()));
+        if (m_enlarged.isNull() || m_ratio != ratio || m_phase != phase) {
+            m_enlarged = QPixmap::fromImage(enlarged(pixmap().toImage(), ratio, phase));
+            m_enlarged.setDevicePixelRatio(ratio);
+            m_ratio = ratio;
+            m_phase = phase;
+        }
+        // Drawn from the device pixel the drawing starts in, at one device
+        // pixel for each of its own: nothing for the painter to scale.
+        const QRectF target(QPointF(placed.topLeft()) - phase / ratio,
+                            QSizeF(m_enlarged.size()) / ratio);
+        painter.drawPixmap(target, m_enlarged, QRectF(m_enlarged.rect()));
+    }
+
 private:
     QString m_source;
+    QPixmap m_enlarged; // the drawing at m_ratio, starting m_phase into a device pixel
+    qreal m_ratio = 0;
+    QPointF m_phase;
 };
 
 // A frame as the sheets draw it: white inside, an etched border, and the
@@ -379,15 +482,20 @@ void Sheet::pairSizeLists(DropDownList *first, DropDownList *second, int &select
 {
     auto chose = [this, &selectedRow](DropDownList *chosen, DropDownList *partner) {
         const int k = chosen->listIndex();
+        const int partnerIndex = partner->listIndex();
         const QString partnerText = partner->text();
         const int row = selectedRow;
-        partner->setText(partner->entry(k));
+        // The partner shows the same size as its own current entry, so its
+        // arrow keys, wheel and drop-down go on from the size shown; its
+        // click handler does not run.
+        partner->showEntry(k);
         selectedRow = k;
         try {
             showRow();
         } catch (...) {
             // A size that cannot be shown changes nothing: the partner list
             // and the chosen row go back with the chosen list itself.
+            partner->showEntry(partnerIndex);
             partner->setText(partnerText);
             selectedRow = row;
             throw;

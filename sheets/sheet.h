@@ -112,8 +112,9 @@ protected:
 
     // Makes the list's click handler the show-row action.
     void showRowOnClick(DropDownList *list);
-    // The paired size lists: a choice in one sets the other's text to its
-    // entry at the same index, stores the index in selectedRow and shows.
+    // The paired size lists: a choice in one shows the other's entry at the
+    // same index (its text and current entry, without its click handler),
+    // stores the index in selectedRow and shows.
     void pairSizeLists(DropDownList *first, DropDownList *second, int &selectedRow);
 
     // Puts each later frame at the first frame's top, then left.

@@ -6,8 +6,17 @@
 
 cmake_minimum_required(VERSION 3.22)
 
+# With a second argument, the install takes that file for its list of
+# earlier samples: the install script is run as `cmake --install` runs it,
+# with the list set beside the prefix.
 function(install_into prefix)
-  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
+  if(ARGC GREATER 1)
+    set(command ${CMAKE_COMMAND} -DCMAKE_INSTALL_PREFIX=${prefix}
+                -DSUNTAB_EARLIER_SAMPLES=${ARGV1} -P ${BUILD}/cmake_install.cmake)
+  else()
+    set(command ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
+  endif()
+  execute_process(COMMAND ${command}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "install into ${prefix} failed (${rc}): ${out}${err}")
@@ -59,3 +68,23 @@ if("${other}/suntab/SUNTAB.mdb" IN_LIST listed)
 endif()
 message(STATUS "ok: user's database kept by the install")
 file(REMOVE_RECURSE "${other}")
+
+# A prefix holding a sample that an earlier version installed, from before
+# the record was kept: the install takes it for a sample, replaces it and
+# records and lists what it placed.
+set(old "${PREFIX}-earlier")
+file(REMOVE_RECURSE "${old}")
+file(WRITE "${old}/suntab/SUNTAB.mdb" "an earlier sample")
+string(SHA256 earlier "an earlier sample")
+file(WRITE "${old}-list.sha256" "${earlier}\n")
+install_into("${old}" "${old}-list.sha256")
+expect_same("earlier sample replaced by the install" "${old}/suntab/SUNTAB.mdb" "${SAMPLE}")
+file(SHA256 "${SAMPLE}" sample)
+file(STRINGS "${old}/suntab/SUNTAB.mdb.sample.sha256" recorded)
+if(NOT recorded STREQUAL sample)
+  message(FATAL_ERROR "the install recorded '${recorded}', not the sample it placed")
+endif()
+if(NOT "${old}/suntab/SUNTAB.mdb" IN_LIST listed OR NOT "${old}/suntab/SUNTAB.mdb.sample.sha256" IN_LIST listed)
+  message(FATAL_ERROR "the sample placed over an earlier one or its record is not in the install manifest")
+endif()
+file(REMOVE_RECURSE "${old}" "${old}-list.sha256")

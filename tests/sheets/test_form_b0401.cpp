@@ -63,7 +63,7 @@ private slots:
     void opensOnTheFirstSizeAndH7();
     void classes_data();
     void classes();
-    void noSizeChosenShowsZero();
+    void sizeListTakesNoTypedText();
     void integerReading_data();
     void integerReading();
     void everyRecordOfALongTable();
@@ -136,15 +136,21 @@ void TestToleranceSheet::classes()
     verifyLimits(sheet, max, min);
 }
 
-void TestToleranceSheet::noSizeChosenShowsZero()
+void TestToleranceSheet::sizeListTakesNoTypedText()
 {
-    ProgramFolder folder(toleranceDatabase({example()}));
+    // Only the class list takes typed text: a size range typed into the size
+    // list is refused, and a class choice then shows the size the list shows.
+    ProgramFolder folder(toleranceDatabase({example(), example(500)}));
     auto form = mainWindow(folder.path());
     Form_B0401 *sheet = openTolerances(*form);
-    typeInto(sheet->list("Combo1"), "size 9");
-    QCOMPARE(sheet->list("Combo1")->listIndex(), -1);
+    QVERIFY(sheet);
+    QVERIFY(!sheet->list("Combo1")->takesTypedText());
+    QVERIFY(sheet->list("Combo2")->takesTypedText());
+    choose(sheet->list("Combo1"), 1);
+    verifyTypingRefused(sheet, sheet->list("Combo1"), QStringLiteral("3～6"));
+    QCOMPARE(sheet->list("Combo1")->text(), QString("size 2"));
     choose(sheet->list("Combo2"), 3);
-    verifyLimits(sheet, "0", "0");
+    verifyLimits(sheet, "-520", "-1033");
 }
 
 void TestToleranceSheet::integerReading_data()

@@ -196,9 +196,10 @@ void TestBoltSheet::captionsStayForEveryChoice()
         verifyShowsRecord(sheet, k + 1);
         verifyCaptions(sheet);
     }
-    typeInto(sheet->list("Combo1"), "M4");
-    QCOMPARE(sheet->list("Combo1")->listIndex(), -1);
+    verifyTypingRefused(sheet, sheet->list("Combo1"), "M4");
+    QCOMPARE(sheet->list("Combo1")->listIndex(), 1);
     verifyShowsRecord(sheet, 2);
+    verifyCaptions(sheet);
 }
 
 // Each value label stands at the dimension it names: its top-left corner

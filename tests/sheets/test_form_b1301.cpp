@@ -59,7 +59,7 @@ private slots:
     void choosingAnEntryShowsItsRecord_data();
     void choosingAnEntryShowsItsRecord();
     void boxesStandAtTheirDimensions();
-    void typedTextChangesNothing();
+    void typingIsRefused();
     void menuAgainReadsNothingAndReopenReadsAgain();
     void restoredWindowTakesItsNormalPlaceAndSize();
     void japaneseTextInBothFormats_data();
@@ -180,18 +180,21 @@ void TestKeysSheet::boxesStandAtTheirDimensions()
     }
 }
 
-void TestKeysSheet::typedTextChangesNothing()
+void TestKeysSheet::typingIsRefused()
 {
     ProgramFolder folder(keysDatabase(5));
     auto form = mainWindow(folder.path());
     Form_B1301 *sheet = openKeys(*form);
     choose(sheet->list("Combo1"), 2);
-    typeInto(sheet->list("Combo1"), "range 4");
-    QCOMPARE(sheet->list("Combo1")->text(), QString("range 4"));
-    QCOMPARE(sheet->list("Combo1")->listIndex(), -1);
-    QTest::keyClick(sheet->list("Combo1")->lineEdit(), Qt::Key_Return);
-    QCOMPARE(sheet->list("Combo1")->listIndex(), -1);
+    verifyTypingRefused(sheet, sheet->list("Combo1"), "range 4");
+    QCOMPARE(sheet->list("Combo1")->text(), sheet->list("Combo1")->entry(2));
+    focusList(sheet->list("Combo1"));
+    pressKey(Qt::Key_Return);
+    QCOMPARE(sheet->list("Combo1")->listIndex(), 2);
     verifyShowsRecord(sheet, 3);
+    // The keys go on from the size shown.
+    pressKey(Qt::Key_Down);
+    verifyShowsRecord(sheet, 4);
 }
 
 void TestKeysSheet::restoredWindowTakesItsNormalPlaceAndSize()

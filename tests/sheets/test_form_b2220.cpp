@@ -91,7 +91,9 @@ private slots:
     void pressureSwitchesTheDrawingBothWays();
     void prefixesStandOnce();
     void pairedListsMirror();
-    void typedTextChangesNothing();
+    void typingIsRefused();
+    void partnerFollowsTheSizeShown_data();
+    void partnerFollowsTheSizeShown();
     void leavingThePartnerListRunsNothing();
     void reopenShowsRecordOne();
     void fullTableShowsItsLastRecord();
@@ -408,7 +410,7 @@ void TestFlangeSheet::pairedListsMirror()
     QCOMPARE(second->text(), QString("4B"));
 }
 
-void TestFlangeSheet::typedTextChangesNothing()
+void TestFlangeSheet::typingIsRefused()
 {
     ProgramFolder folder(flangeDatabase(3));
     auto form = mainWindow(folder.path());
@@ -416,41 +418,73 @@ void TestFlangeSheet::typedTextChangesNothing()
     QVERIFY(sheet);
     choose(sheet->list("Combo1(0)"), 1);
 
-    // Typed pressure text leaves no pressure chosen, even when it spells a
-    // pressure and the focus goes on to a size list: the size choice then
-    // shows nothing new and brings up no message, and choosing a pressure
-    // shows that size.
-    typeInto(sheet->list("Combo3"), "10");
-    QCOMPARE(sheet->list("Combo3")->listIndex(), -1);
+    // A pressure typed in is refused, so a size chosen next shows at the
+    // pressure the list shows.
+    verifyTypingRefused(sheet, sheet->list("Combo3"), "10");
     const QString message = messageDuring([&] { clickChoose(sheet->list("Combo1(1)"), 2); });
     QCOMPARE(message, QString());
-    QCOMPARE(sheet->list("Combo3")->listIndex(), -1);
-    QCOMPARE(sheet->list("Combo3")->text(), QString("10"));
+    QCOMPARE(sheet->list("Combo3")->text(), QString("5"));
     QCOMPARE(sheet->list("Combo1(0)")->text(), QString("3A"));
-    QCOMPARE(sheet->selectedRow(), 2);
-    verifyShows(sheet, 2, 0, false);
+    verifyShows(sheet, 3, 0, false);
+
+    // Sizes typed into either list are refused; a pressure chosen next shows
+    // the size both lists show.
+    verifyTypingRefused(sheet, sheet->list("Combo1(0)"), "1A");
+    verifyTypingRefused(sheet, sheet->list("Combo1(1)"), "2B");
+    QCOMPARE(sheet->list("Combo1(0)")->text(), QString("3A"));
+    QCOMPARE(sheet->list("Combo1(1)")->text(), QString("3B"));
     clickChoose(sheet->list("Combo3"), 1);
     verifyShows(sheet, 3, 1, false);
+}
 
-    // Typed size text that spells a size: nothing changes when the focus
-    // leaves the list; the pressure then shows the size last chosen from a
-    // list.
-    typeInto(sheet->list("Combo1(0)"), "1A");
-    tabAway();
-    QCOMPARE(sheet->list("Combo1(0)")->listIndex(), -1);
-    QCOMPARE(sheet->list("Combo1(0)")->text(), QString("1A"));
-    QCOMPARE(sheet->list("Combo1(1)")->text(), QString("3B"));
-    QCOMPARE(sheet->selectedRow(), 2);
-    verifyShows(sheet, 3, 1, false);
-    clickChoose(sheet->list("Combo3"), 0);
-    verifyShows(sheet, 3, 0, false);
+void TestFlangeSheet::partnerFollowsTheSizeShown_data()
+{
+    addPartnerStepRows();
+}
+
+void TestFlangeSheet::partnerFollowsTheSizeShown()
+{
+    // A size chosen in one list becomes the other list's current entry too,
+    // so the other list goes on from the size shown: from 25A / 1B, one
+    // step down in the partner is 32A / 1 1/4B, one up 20A / 3/4B.
+    QFETCH(int, chosenIn);
+    QFETCH(Step, how);
+    const char *sizes[][2] = {{"10A", "3/8B"}, {"15A", "1/2B"}, {"20A", "3/4B"}, {"25A", "1B"},
+                              {"32A", "1 1/4B"}, {"40A", "1 1/2B"}};
+    std::vector<std::vector<std::string>> rows;
+    for (int k = 1; k <= 6; ++k) {
+        rows.push_back(flangeRecord(k));
+        rows.back()[1] = sizes[k - 1][0];
+        rows.back()[2] = sizes[k - 1][1];
+    }
+    ProgramFolder folder(flangeDatabase(rows));
+    auto form = mainWindow(folder.path());
+    Form_B2220 *sheet = openFlanges(*form);
+    QVERIFY(sheet);
+    DropDownList *chosen = sheet->list(QStringLiteral("Combo1(%1)").arg(chosenIn));
+    DropDownList *partner = sheet->list(QStringLiteral("Combo1(%1)").arg(1 - chosenIn));
+
+    choose(chosen, 3);
+    QCOMPARE(partner->listIndex(), 3);
+    QCOMPARE(partner->text(), QString(sizes[3][1 - chosenIn]));
+    verifyShows(sheet, 4, 0, false);
+
+    step(partner, how);
+    const bool up = how == Step::Up || how == Step::WheelUp;
+    const int k = up ? 2 : 4;
+    QCOMPARE(partner->listIndex(), k);
+    QCOMPARE(sheet->selectedRow(), k);
+    QCOMPARE(partner->text(), QString(sizes[k][1 - chosenIn]));
+    QCOMPARE(chosen->text(), QString(sizes[k][chosenIn]));
+    QCOMPARE(chosen->listIndex(), k);
+    verifyShows(sheet, k + 1, 0, false);
 }
 
 void TestFlangeSheet::leavingThePartnerListRunsNothing()
 {
     // Records 2 and 3 share their second designation. The partner of the
-    // list chosen in only shows its entry: clicking into it and leaving it
-    // runs nothing, so the sheet stays on record 3.
+    // list chosen in shows the entry of the record shown: clicking into it
+    // and leaving it runs nothing, so the sheet stays on record 3.
     auto third = flangeRecord(3);
     third[2] = "2B";
     ProgramFolder folder(flangeDatabase({flangeRecord(1), flangeRecord(2), third}));
@@ -461,6 +495,7 @@ void TestFlangeSheet::leavingThePartnerListRunsNothing()
     DropDownList *second = sheet->list("Combo1(1)");
     clickChoose(first, 2);
     QCOMPARE(second->text(), QString("2B"));
+    QCOMPARE(second->listIndex(), 2);
     verifyShows(sheet, 3, 0, false);
 
     clickInto(second);
@@ -474,7 +509,13 @@ void TestFlangeSheet::leavingThePartnerListRunsNothing()
     QCOMPARE(sheet->selectedRow(), 2);
     QCOMPARE(first->text(), QString("3A"));
     QCOMPARE(second->text(), QString("2B"));
+    QCOMPARE(second->listIndex(), 2);
     verifyShows(sheet, 3, 0, false);
+    // One step up in the partner is record 2, the other 2B.
+    step(second, Step::Up);
+    QCOMPARE(sheet->selectedRow(), 1);
+    QCOMPARE(first->text(), QString("2A"));
+    verifyShows(sheet, 2, 0, false);
 
     // The same the other way round, from a choice in the second list.
     clickChoose(second, 0);

@@ -86,6 +86,7 @@ private slots:
     void seriesChoiceReloadsAndStartsAtFirstSize();
     void oneRecordAndFullCapacity();
     void reopenStartsAgainOnG();
+    void typingIsRefused();
     void valuesStandAtTheirDrawings();
     void fontsAndAlignment();
     void failuresOnOpening_data();
@@ -230,6 +231,23 @@ void TestGrooveSheet::reopenStartsAgainOnG()
     QCOMPARE(sheet->list("Combo1")->text(), QString("Ｇ"));
     QCOMPARE(entriesOf(sheet->list("Combo2")), QStringList({"G1", "G2"}));
     verifyShows(sheet, "G", 1);
+}
+
+void TestGrooveSheet::typingIsRefused()
+{
+    // The series typed into the kind list is refused, so a size chosen next
+    // is a size of the series the list shows.
+    ProgramFolder folder(grooveDatabase(3, 4));
+    auto form = mainWindow(folder.path());
+    Form_B2406 *sheet = openGrooves(*form);
+    QVERIFY(sheet);
+    verifyTypingRefused(sheet, sheet->list("Combo1"), "Ｐ");
+    verifyTypingRefused(sheet, sheet->list("Combo2"), "P3");
+    QCOMPARE(sheet->list("Combo1")->text(), QString("Ｇ"));
+    clickChoose(sheet->list("Combo2"), 2);
+    QCOMPARE(sheet->list("Combo2")->text(), QString("G3"));
+    verifyShows(sheet, "G", 3);
+    verifyFixedBoxes(sheet);
 }
 
 void TestGrooveSheet::valuesStandAtTheirDrawings()

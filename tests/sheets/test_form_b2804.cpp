@@ -96,7 +96,7 @@ private slots:
     void sizeTextShownAsChosen();
     void longDesignationShownWhole_data();
     void longDesignationShownWhole();
-    void typedKindTextShowsInTheHoleArray();
+    void typingIsRefused();
     void reopenStartsOnShafts();
     void failedLoadGivesAMessageAndNoSheet_data();
     void failedLoadGivesAMessageAndNoSheet();
@@ -334,33 +334,23 @@ void TestRetainingRingSheet::longDesignationShownWhole()
     QCOMPARE(textOf(sheet, "Label3(8)"), expected);
 }
 
-void TestRetainingRingSheet::typedKindTextShowsInTheHoleArray()
+void TestRetainingRingSheet::typingIsRefused()
 {
-    // With no kind chosen, a size goes to the hole labels, taken from the
-    // table loaded last, whichever frame is visible.
+    // A kind typed into the kind list is refused, so a size chosen next is
+    // the shaft ring the lists show, in the shaft labels.
     ProgramFolder folder(ringDatabase(4, 2));
     auto form = mainWindow(folder.path());
     Form_B2804 *sheet = openRings(*form);
     QVERIFY(sheet);
-    typeInto(sheet->list("Combo1"), "穴用");
-    QCOMPARE(sheet->list("Combo1")->listIndex(), -1);
-    QVERIFY(sheet->frame("Frame3")->isVisible());
-    verifyShows(sheet, "Label2", "s", 1);
-    verifyUntouched(sheet, "Label3");
+    verifyTypingRefused(sheet, sheet->list("Combo1"), "穴用");
+    verifyTypingRefused(sheet, sheet->list("Combo2"), "s3");
+    QCOMPARE(sheet->list("Combo1")->text(), QString("軸用"));
+    QCOMPARE(sheet->list("Combo2")->text(), QString("s1"));
 
-    // Opening the size list takes the focus from the kind list; the text
-    // that spells a kind still chooses none.
     clickArrow(sheet->list("Combo2"));
-    QCOMPARE(sheet->list("Combo1")->listIndex(), -1);
-    QCOMPARE(sheet->list("Combo1")->text(), QString("穴用"));
-    QCOMPARE(sheet->list("Combo2")->entry(0), QString("s1"));
-    QVERIFY(sheet->frame("Frame3")->isVisible());
-    verifyUntouched(sheet, "Label3");
     clickEntry(sheet->list("Combo2"), 2);
-    QCOMPARE(textOf(sheet, "Label3(0)"), QString("s3-2"));
-    QCOMPARE(textOf(sheet, "Label3(7)"), QString("s3-9"));
-    QCOMPARE(textOf(sheet, "Label3(8)"), QString("s3"));
-    verifyShows(sheet, "Label2", "s", 1);
+    verifyShows(sheet, "Label2", "s", 3);
+    verifyUntouched(sheet, "Label3");
     QVERIFY(sheet->frame("Frame3")->isVisible());
     QVERIFY(!sheet->frame("Frame4")->isVisible());
 }

@@ -107,15 +107,6 @@ void verifySizes(Sheet *sheet, int kind, int records)
         QCOMPARE(sizes->entry(k - 1), expected(kind + 1, k, 2));
 }
 
-// Every label's text, for checking what a step left alone.
-QHash<QString, QString> labelTexts(Sheet *sheet)
-{
-    QHash<QString, QString> texts;
-    for (QLabel *label : sheet->findChildren<QLabel *>())
-        texts.insert(label->objectName(), label->text());
-    return texts;
-}
-
 QByteArray fileHash(const QString &path)
 {
     QFile file(path);
@@ -146,7 +137,7 @@ private slots:
     void fiftyRecordsThenFewer_data() { addFormats(); }
     void fiftyRecordsThenFewer();
     void sameKindAgainReadsItAgain();
-    void typedKindTextLeavesTheDrawingsAlone();
+    void typingIsRefused();
     void reopenedAfterAnotherKindShowsTheChannel();
     void failedLoadGivesAMessageAndNoSheet_data();
     void failedLoadGivesAMessageAndNoSheet();
@@ -347,9 +338,9 @@ void TestSectionsSheet::sameKindAgainReadsItAgain()
     verifyShows(sheet, 2, 1);
 }
 
-// Typed kind text chooses no kind: a size choice then changes the mass per
-// metre and nothing else.
-void TestSectionsSheet::typedKindTextLeavesTheDrawingsAlone()
+// Text typed into either list is refused: a size chosen next shows the kind
+// and size the lists show, in the kind's own frame.
+void TestSectionsSheet::typingIsRefused()
 {
     ProgramFolder folder(sectionsDatabase(jet::Format::Jet4));
     auto form = mainWindow(folder.path());
@@ -358,24 +349,15 @@ void TestSectionsSheet::typedKindTextLeavesTheDrawingsAlone()
     choose(sheet->list("Combo1"), 2);
     choose(sheet->list("Combo2"), 1);
 
-    // Tab takes the focus from the kind list; the text that spells a kind
-    // still chooses none.
-    typeInto(sheet->list("Combo1"), "Ｈ形鋼");
-    tabAway();
-    QCOMPARE(sheet->list("Combo1")->listIndex(), -1);
-    QCOMPARE(sheet->list("Combo1")->text(), QString("Ｈ形鋼"));
+    verifyTypingRefused(sheet, sheet->list("Combo1"), "Ｈ形鋼");
+    verifyTypingRefused(sheet, sheet->list("Combo2"), expected(3, 4, 2));
+    QCOMPARE(sheet->list("Combo1")->text(), sheet->list("Combo1")->entry(2));
     verifyOnlyFrame(sheet, 2);
     verifySizes(sheet, 2, 4);
 
-    auto before = labelTexts(sheet);
     clickChoose(sheet->list("Combo2"), 3);
-    auto after = labelTexts(sheet);
-    QCOMPARE(after.value("Label6"), expected(3, 4, 9));
-    before.remove("Label6");
-    after.remove("Label6");
-    QCOMPARE(after, before);
     verifyOnlyFrame(sheet, 2);
-    QCOMPARE(textOf(sheet, "Label4(0)"), expected(3, 2, 3));
+    verifyShows(sheet, 2, 4);
 }
 
 void TestSectionsSheet::reopenedAfterAnotherKindShowsTheChannel()

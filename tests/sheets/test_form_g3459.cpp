@@ -107,7 +107,9 @@ private slots:
     void firstRecordWithoutScheduleFiveOpensEmpty();
     void numberColumnsAsTheRealTableHasThem_data();
     void numberColumnsAsTheRealTableHasThem();
-    void typedTextChangesNothing();
+    void typingIsRefused();
+    void partnerFollowsTheSizeShown_data();
+    void partnerFollowsTheSizeShown();
     void closeAndReopenStartsAtTheFirstSize();
     void notANumberGivesAMessageAndChangesNothing_data();
     void notANumberGivesAMessageAndChangesNothing();
@@ -337,7 +339,7 @@ void TestPipeSheet::numberColumnsAsTheRealTableHasThem()
     QCOMPARE(shown(sheet), QStringList({"27.2", "4.6", "18", "m2-6"}));
 }
 
-void TestPipeSheet::typedTextChangesNothing()
+void TestPipeSheet::typingIsRefused()
 {
     ProgramFolder folder(pipeDatabase(pipeRecords(4)));
     auto form = mainWindow(folder.path());
@@ -347,26 +349,56 @@ void TestPipeSheet::typedTextChangesNothing()
     choose(sheet->list("Combo3"), 2);
     QCOMPARE(shown(sheet), valuesOf(2, 2));
 
-    // Typed schedule text leaves no schedule chosen: a size choice then has
-    // no block to show and changes no value.
-    // The typed text spells a schedule, and still chooses none when the
-    // focus goes on to a size list.
-    typeInto(sheet->list("Combo3"), "40");
-    QCOMPARE(sheet->list("Combo3")->listIndex(), -1);
-    QCOMPARE(shown(sheet), valuesOf(2, 2));
+    // A schedule typed in is refused: a size chosen next shows at the
+    // schedule the list shows.
+    verifyTypingRefused(sheet, sheet->list("Combo3"), "40");
     clickChoose(sheet->list("Combo1(0)"), 3);
-    QCOMPARE(sheet->list("Combo3")->listIndex(), -1);
+    QCOMPARE(sheet->list("Combo3")->text(), QString("20"));
     QCOMPARE(sheet->list("Combo1(1)")->text(), QString("4/8B"));
-    QCOMPARE(shown(sheet), valuesOf(2, 2));
+    QCOMPARE(shown(sheet), valuesOf(4, 2));
 
-    // Typed size text is ignored, also when Tab leaves the list: a schedule
-    // choice shows the size last chosen.
-    typeInto(sheet->list("Combo1(1)"), "1/8B");
-    tabAway();
-    QCOMPARE(sheet->list("Combo1(1)")->listIndex(), -1);
-    QCOMPARE(shown(sheet), valuesOf(2, 2));
+    // Sizes typed into either list are refused: a schedule chosen next
+    // shows the size both lists show.
+    verifyTypingRefused(sheet, sheet->list("Combo1(1)"), "1/8B");
+    verifyTypingRefused(sheet, sheet->list("Combo1(0)"), "2A");
     clickChoose(sheet->list("Combo3"), 3);
     QCOMPARE(shown(sheet), valuesOf(4, 3));
+}
+
+void TestPipeSheet::partnerFollowsTheSizeShown_data()
+{
+    addPartnerStepRows();
+}
+
+void TestPipeSheet::partnerFollowsTheSizeShown()
+{
+    // A size chosen in one list becomes the other list's current entry too,
+    // so the other list goes on from the size shown, one size down or up.
+    QFETCH(int, chosenIn);
+    QFETCH(Step, how);
+    ProgramFolder folder(pipeDatabase(pipeRecords(6)));
+    auto form = mainWindow(folder.path());
+    Form_G3459 *sheet = openPipes(*form);
+    QVERIFY(sheet);
+    DropDownList *chosen = sheet->list(QStringLiteral("Combo1(%1)").arg(chosenIn));
+    DropDownList *partner = sheet->list(QStringLiteral("Combo1(%1)").arg(1 - chosenIn));
+    const auto name = [](int list, int k) {
+        return list == 0 ? QStringLiteral("%1A").arg(k) : QStringLiteral("%1/8B").arg(k);
+    };
+    choose(sheet->list("Combo3"), 1);
+    choose(chosen, 3);
+    QCOMPARE(partner->listIndex(), 3);
+    QCOMPARE(partner->text(), name(1 - chosenIn, 4));
+    QCOMPARE(shown(sheet), valuesOf(4, 1));
+
+    step(partner, how);
+    const bool up = how == Step::Up || how == Step::WheelUp;
+    const int k = up ? 2 : 4;
+    QCOMPARE(partner->listIndex(), k);
+    QCOMPARE(partner->text(), name(1 - chosenIn, k + 1));
+    QCOMPARE(chosen->listIndex(), k);
+    QCOMPARE(chosen->text(), name(chosenIn, k + 1));
+    QCOMPARE(shown(sheet), valuesOf(k + 1, 1));
 }
 
 void TestPipeSheet::closeAndReopenStartsAtTheFirstSize()
@@ -424,9 +456,9 @@ void TestPipeSheet::innerDiameterBeyondNumbers_data()
 
 void TestPipeSheet::innerDiameterBeyondNumbers()
 {
-    // An inner diameter that is no finite number is met like a field that
-    // is not a number: one message naming the wall thickness, and the four
-    // values stay as they were.
+    // Both fields hold numbers, but no inner diameter follows from them: the
+    // message says so, naming the record and both values, and calls neither
+    // of them not a number; the four values stay as they were.
     QFETCH(QString, outer);
     QFETCH(QString, wall);
     std::vector<Row> rows = pipeRecords(3);
@@ -439,12 +471,14 @@ void TestPipeSheet::innerDiameterBeyondNumbers()
 
     const QString message = messageDuring([&] { choose(sheet->list("Combo1(0)"), 1); });
     QVERIFY2(message.contains("G3459") && message.contains("レコード 2") &&
-                 message.contains(QStringLiteral("フィールド %1").arg(wallField(0))) &&
-                 message.contains(QStringLiteral("「%1」").arg(wall)),
+                 message.contains(QStringLiteral("外径「%1」").arg(outer)) &&
+                 message.contains(QStringLiteral("肉厚「%1」").arg(wall)) &&
+                 message.contains("内径を計算できません") && !message.contains("数値ではありません"),
              qPrintable(message));
     QCOMPARE(shown(sheet), valuesOf(1, 0));
     QCOMPARE(sheet->list("Combo1(0)")->text(), QString("1A"));
     QCOMPARE(sheet->list("Combo1(1)")->text(), QString("1/8B"));
+    QCOMPARE(sheet->list("Combo1(1)")->listIndex(), 0);
 
     // The program runs on: another size shows as before.
     choose(sheet->list("Combo1(0)"), 2);

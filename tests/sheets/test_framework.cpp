@@ -179,6 +179,9 @@ class TestFramework : public QObject
     Q_OBJECT
 private slots:
     void listRules();
+    void typingIsRefused();
+    void refusingFieldKeepsItsLook();
+    void choicesInARefusingList();
     void leavingAListChoosesNothing_data();
     void leavingAListChoosesNothing();
     void choicesAfterTypedText();
@@ -206,6 +209,7 @@ void TestFramework::listRules()
     list.show();
     for (const char *entry : {"a", "b", "c"})
         list.addEntry(entry);
+    QVERIFY(!list.takesTypedText());
 
     // Setting the index runs the handler, nested, even for the same index.
     list.setListIndex(1);
@@ -220,6 +224,15 @@ void TestFramework::listRules()
     QCOMPARE(list.listIndex(), 1);
     QCOMPARE(list.text(), QString("c"));
 
+    // Showing an entry makes it the current one and runs nothing.
+    list.showEntry(0);
+    QCOMPARE(clicks, 2);
+    QCOMPARE(list.listIndex(), 0);
+    QCOMPARE(list.text(), QString("a"));
+    list.setText("c");
+    list.showEntry(0);
+    QCOMPARE(list.text(), QString("a"));
+
     // A user's choice runs the handler, the same entry again included.
     choose(&list, 2);
     QCOMPARE(clicks, 3);
@@ -227,17 +240,26 @@ void TestFramework::listRules()
     QCOMPARE(clicks, 4);
     QCOMPARE(list.listIndex(), 2);
 
-    // Typed text runs nothing and leaves no entry chosen.
-    typeInto(&list, "b");
-    QCOMPARE(clicks, 4);
-    QCOMPARE(list.listIndex(), -1);
-    QCOMPARE(list.text(), QString("b"));
-
     // Removing all entries leaves none chosen.
     list.setListIndex(0);
     list.removeAll();
     QCOMPARE(list.entryCount(), 0);
     QCOMPARE(list.listIndex(), -1);
+
+    // In a list that takes typed text, typed text runs nothing and leaves no
+    // entry chosen.
+    DropDownList typable;
+    typable.setTakesTypedText(true);
+    int typableClicks = 0;
+    typable.onClick([&] { ++typableClicks; });
+    typable.show();
+    for (const char *entry : {"a", "b", "c"})
+        typable.addEntry(entry);
+    typable.setListIndex(0);
+    typeInto(&typable, "b");
+    QCOMPARE(typableClicks, 1);
+    QCOMPARE(typable.listIndex(), -1);
+    QCOMPARE(typable.text(), QString("b"));
 }
 
 namespace {
@@ -245,13 +267,14 @@ namespace {
 // Two lists in one window, each counting the runs of its click handler.
 struct TwoLists
 {
-    TwoLists()
+    explicit TwoLists(bool takeTypedText = false)
     {
         first->setGeometry(8, 8, 120, 24);
         second->setGeometry(8, 48, 120, 24);
         for (DropDownList *list : {first, second}) {
             for (const char *entry : {"a", "b", "c"})
                 list->addEntry(entry);
+            list->setTakesTypedText(takeTypedText);
         }
         first->onClick([this] { ++firstClicks; });
         second->onClick([this] { ++secondClicks; });
@@ -274,13 +297,120 @@ void closePopup(DropDownList *list)
 
 } // namespace
 
+void TestFramework::typingIsRefused()
+{
+    // Every way of typing into a list that takes no typed text leaves its
+    // text and its choice, and runs nothing. The same ways do type into a
+    // list that takes typed text, so none of them is refused for nothing.
+    TwoLists lists;
+    TwoLists typable(true);
+    activate(&lists.window);
+    lists.first->setListIndex(1);
+    lists.firstClicks = 0;
+    for (const TypingWay &way : typingWays()) {
+        way.act(lists.first, QStringLiteral("c穴"));
+        QVERIFY2(lists.first->text() == "b", way.name);
+        QVERIFY2(lists.first->listIndex() == 1, way.name);
+        QVERIFY2(lists.firstClicks == 0 && lists.secondClicks == 0, way.name);
+    }
+    activate(&typable.window);
+    for (const TypingWay &way : typingWays()) {
+        typable.first->setListIndex(1);
+        typable.firstClicks = 0;
+        way.act(typable.first, QStringLiteral("c穴"));
+        QVERIFY2(typable.first->text() != "b", way.name);
+        QVERIFY2(typable.first->listIndex() == -1, way.name);
+        QVERIFY2(typable.firstClicks == 0, way.name);
+    }
+}
+
+void TestFramework::refusingFieldKeepsItsLook()
+{
+    // A list that takes no typed text looks as one that does: the same
+    // white field, text, font, size and arrow, pixel for pixel. With the
+    // focus the typable one only adds its text cursor, one pixel wide.
+    QWidget window;
+    auto *list = new DropDownList(&window);
+    auto *elsewhere = new QPushButton("elsewhere", &window);
+    list->setFont(sheetFont(12));
+    for (const char *entry : {"25A", "32A"})
+        list->addEntry(entry);
+    list->setListIndex(0);
+    list->setGeometry(8, 8, px(1215), px(360));
+    elsewhere->setGeometry(8, 48, 80, 24);
+    activate(&window);
+    const auto looks = [&](bool typable, QWidget *focus) {
+        list->setTakesTypedText(typable);
+        focus->setFocus();
+        list->lineEdit()->deselect();
+        return list->grab().toImage();
+    };
+    const QRect field = list->lineEdit()->geometry();
+    for (QWidget *focus : {static_cast<QWidget *>(elsewhere), static_cast<QWidget *>(list)}) {
+        const QImage refusing = looks(false, focus);
+        const QImage typable = looks(true, focus);
+        QVERIFY(focus->hasFocus());
+        QCOMPARE(refusing.size(), typable.size());
+        QSet<int> columns;
+        for (int y = 0; y < refusing.height(); ++y) {
+            for (int x = 0; x < refusing.width(); ++x) {
+                if (refusing.pixel(x, y) != typable.pixel(x, y))
+                    columns.insert(x);
+            }
+        }
+        QCOMPARE(columns.size(), focus == list ? 1 : 0);
+        QCOMPARE(refusing.pixelColor(field.right() - 2, field.center().y()), QColor(Qt::white));
+    }
+}
+
+void TestFramework::choicesInARefusingList()
+{
+    // A click into the field opens the drop-down as the arrow does, and it
+    // stays open past the click's release; the drop-down, the arrow keys
+    // and the wheel each choose, running the handler once.
+    TwoLists lists;
+    activate(&lists.window);
+    lists.first->setListIndex(0);
+    lists.firstClicks = 0;
+
+    QTest::mouseClick(lists.first->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(lists.first->view()->isVisible());
+    QCOMPARE(lists.first->window()->focusWidget(), lists.first);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QVERIFY(lists.first->view()->isVisible());
+    QCOMPARE(lists.first->text(), QString("a"));
+    clickEntry(lists.first, 2);
+    QCOMPARE(lists.firstClicks, 1);
+    QCOMPARE(lists.first->listIndex(), 2);
+    QCOMPARE(lists.first->text(), QString("c"));
+
+    pressKey(Qt::Key_Up);
+    QCOMPARE(lists.firstClicks, 2);
+    QCOMPARE(lists.first->text(), QString("b"));
+    pressKey(Qt::Key_Down);
+    QCOMPARE(lists.firstClicks, 3);
+    QCOMPARE(lists.first->text(), QString("c"));
+
+    const QPoint centre = lists.first->rect().center();
+    QWheelEvent up(centre, lists.first->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(lists.first, &up);
+    QCOMPARE(lists.firstClicks, 4);
+    QCOMPARE(lists.first->listIndex(), 1);
+    QCOMPARE(lists.first->text(), QString("b"));
+
+    clickChoose(lists.first, 0);
+    QCOMPARE(lists.firstClicks, 5);
+    QCOMPARE(lists.first->text(), QString("a"));
+    QCOMPARE(lists.secondClicks, 0);
+}
+
 void TestFramework::leavingAListChoosesNothing_data()
 {
     QTest::addColumn<Leave>("leave");
     QTest::addColumn<bool>("typed");
     // Typed text that spells an entry, or a text set to an entry without
-    // choosing it (the partner of a paired list), chooses nothing however
-    // the focus leaves the list.
+    // choosing it, chooses nothing however the focus leaves the list.
     for (bool typed : {true, false}) {
         const char *how = typed ? "typed, " : "set, ";
         QTest::addRow("%sTab", how) << Leave::Tab << typed;
@@ -297,7 +427,8 @@ void TestFramework::leavingAListChoosesNothing()
 {
     QFETCH(Leave, leave);
     QFETCH(bool, typed);
-    TwoLists lists;
+    // Lists that take typed text, as the class list of tolerances does.
+    TwoLists lists(true);
     activate(&lists.window);
     lists.first->setListIndex(0);
     lists.second->setListIndex(2);
@@ -353,7 +484,7 @@ void TestFramework::choicesAfterTypedText()
     // After typed text the user's choices choose as ever: the arrow keys,
     // the mouse wheel, the drop-down opened by its arrow, and a handler's
     // setting of the index.
-    TwoLists lists;
+    TwoLists lists(true);
     typeInto(lists.first, "c");
     QCOMPARE(lists.first->listIndex(), -1);
 
@@ -397,7 +528,7 @@ void TestFramework::textOfAnyLength()
 {
     // An entry and a text longer than a text field's default maximum (32767
     // characters) are shown whole.
-    TwoLists lists;
+    TwoLists lists(true);
     QString longest;
     for (int i = 0; i < 40000; ++i)
         longest += QChar(u'a' + i % 26);
@@ -513,22 +644,38 @@ void TestFramework::pairedSizeLists()
     QCOMPARE(sheet.list("Combo1(1)")->text(), QString("3/8B"));
     QCOMPARE(textOf(&sheet, "Label2(0)"), QString("a10"));
 
-    // A choice in either list mirrors into the other and shows once.
+    QCOMPARE(sheet.list("Combo1(0)")->listIndex(), 0);
+    QCOMPARE(sheet.list("Combo1(1)")->listIndex(), 0);
+
+    // A choice in either list shows the same size in the other, as its
+    // current entry, and shows once.
     choose(sheet.list("Combo1(1)"), 2);
     QCOMPARE(sheet.shows, 2);
     QCOMPARE(sheet.list("Combo1(0)")->text(), QString("20A"));
+    QCOMPARE(sheet.list("Combo1(0)")->listIndex(), 2);
     QCOMPARE(sheet.selectedRow, 2);
     QCOMPARE(textOf(&sheet, "Label2(0)"), QString("a20"));
     choose(sheet.list("Combo1(0)"), 1);
     QCOMPARE(sheet.shows, 3);
     QCOMPARE(sheet.list("Combo1(1)")->text(), QString("1/2B"));
+    QCOMPARE(sheet.list("Combo1(1)")->listIndex(), 1);
     QCOMPARE(textOf(&sheet, "Label2(0)"), QString("a15"));
 
-    // The class list shows the size last chosen; typed size text is ignored.
-    typeInto(sheet.list("Combo1(0)"), "99A");
+    // So the partner's arrow keys go on from the size shown.
+    activate(&sheet);
+    focusList(sheet.list("Combo1(1)"));
+    pressKey(Qt::Key_Down);
+    QCOMPARE(sheet.shows, 4);
+    QCOMPARE(sheet.selectedRow, 2);
+    QCOMPARE(sheet.list("Combo1(0)")->text(), QString("20A"));
+    QCOMPARE(sheet.list("Combo1(0)")->listIndex(), 2);
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("a20"));
+
+    // The class list shows the size last chosen; typed size text is refused.
+    verifyTypingRefused(&sheet, sheet.list("Combo1(0)"), "10A");
     choose(sheet.list("Combo3"), 1);
-    QCOMPARE(sheet.selectedRow, 1);
-    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("b15"));
+    QCOMPARE(sheet.selectedRow, 2);
+    QCOMPARE(textOf(&sheet, "Label2(0)"), QString("b20"));
 }
 
 void TestFramework::fontsAtTheirDesignSizes_data()

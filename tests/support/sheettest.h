@@ -12,23 +12,29 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QFontInfo>
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace testing_support {
 
@@ -170,12 +176,84 @@ inline void clickChoose(suntab::DropDownList *list, int k)
     clickEntry(list, k);
 }
 
-// Clicks into a list's text field, which takes the focus.
+// Gives a list the focus in its active window, as a user's Tab does.
+inline void focusList(suntab::DropDownList *list)
+{
+    if (!list->isActiveWindow())
+        activate(list);
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY(list->hasFocus());
+}
+
+// Presses a key where the keys of the active window go: the focus widget.
+inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, key, modifiers);
+}
+
+// Clicks into a list's text field, which takes the focus. A list that takes
+// no typed text opens its drop-down then, as its arrow does; it is closed
+// again with Escape, which chooses nothing.
 inline void clickInto(suntab::DropDownList *list)
 {
     QVERIFY(list);
     QTest::mouseClick(list->lineEdit(), Qt::LeftButton);
+    if (!list->takesTypedText()) {
+        QTRY_VERIFY(list->view()->isVisible());
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->view()->isVisible());
+    }
     QVERIFY(list->hasFocus());
+}
+
+// The ways a user goes from the entry a list shows to a neighbouring one
+// without opening its drop-down by hand: the arrow keys and the wheel; and
+// the drop-down, which opens on the entry shown, then a click on the next.
+enum class Step { Down, Up, WheelDown, WheelUp, PopupNext };
+
+inline void step(suntab::DropDownList *list, Step how)
+{
+    switch (how) {
+    case Step::Down:
+    case Step::Up:
+        focusList(list);
+        pressKey(how == Step::Down ? Qt::Key_Down : Qt::Key_Up);
+        break;
+    case Step::WheelDown:
+    case Step::WheelUp: {
+        const QPoint centre = list->rect().center();
+        QWheelEvent wheel(centre, list->mapToGlobal(centre), {},
+                          {0, how == Step::WheelDown ? -120 : 120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list, &wheel);
+        break;
+    }
+    case Step::PopupNext: {
+        const int shown = list->listIndex();
+        clickArrow(list);
+        QCOMPARE(list->view()->currentIndex().row(), shown);
+        clickEntry(list, shown + 1);
+        break;
+    }
+    }
+}
+
+// The rows of a paired size lists test: a size chosen in either list, then
+// each way of stepping from it in the other.
+inline void addPartnerStepRows()
+{
+    QTest::addColumn<int>("chosenIn");
+    QTest::addColumn<Step>("how");
+    for (int chosenIn : {0, 1}) {
+        const char *list = chosenIn == 0 ? "Combo1(0) chosen, " : "Combo1(1) chosen, ";
+        QTest::addRow("%sDown", list) << chosenIn << Step::Down;
+        QTest::addRow("%sUp", list) << chosenIn << Step::Up;
+        QTest::addRow("%swheel down", list) << chosenIn << Step::WheelDown;
+        QTest::addRow("%swheel up", list) << chosenIn << Step::WheelUp;
+        QTest::addRow("%sdrop-down", list) << chosenIn << Step::PopupNext;
+    }
 }
 
 // Leaves the list that has the focus with the Tab key, as a user goes on to
@@ -209,6 +287,136 @@ inline void typeInto(suntab::DropDownList *list, const QString &text)
             QCoreApplication::sendEvent(edit, &commit);
         }
     }
+}
+
+// One way a user has of putting text into a list's field, or of taking text
+// out of it: it gives the list the focus and does it there, with the keys
+// going where the keys of the window go.
+struct TypingWay
+{
+    const char *name;
+    std::function<void(suntab::DropDownList *, const QString &text)> act;
+};
+
+// Every way: keys (ASCII as key presses, anything else through the input
+// method), Backspace, Delete, cutting, pasting with both keys, input-method
+// text as it is composed and committed, and dropping text on the field. In
+// a field that takes typed text each of them changes the text.
+inline const std::vector<TypingWay> &typingWays()
+{
+    using suntab::DropDownList;
+    static const std::vector<TypingWay> ways = {
+        {"keys",
+         [](DropDownList *list, const QString &text) {
+             focusList(list);
+             pressKey(Qt::Key_A, Qt::ControlModifier);
+             for (const QChar c : text) {
+                 if (c.unicode() < 0x80) {
+                     QTest::keyClicks(QApplication::focusWidget(), QString(c));
+                 } else {
+                     QInputMethodEvent commit;
+                     commit.setCommitString(QString(c));
+                     QCoreApplication::sendEvent(QApplication::focusWidget(), &commit);
+                 }
+             }
+         }},
+        {"Backspace",
+         [](DropDownList *list, const QString &) {
+             focusList(list);
+             pressKey(Qt::Key_End);
+             pressKey(Qt::Key_Backspace);
+         }},
+        {"Delete",
+         [](DropDownList *list, const QString &) {
+             focusList(list);
+             pressKey(Qt::Key_Home);
+             pressKey(Qt::Key_Delete);
+         }},
+        {"cut",
+         [](DropDownList *list, const QString &) {
+             focusList(list);
+             pressKey(Qt::Key_A, Qt::ControlModifier);
+             pressKey(Qt::Key_X, Qt::ControlModifier);
+         }},
+        {"paste",
+         [](DropDownList *list, const QString &text) {
+             QApplication::clipboard()->setText(text);
+             focusList(list);
+             pressKey(Qt::Key_A, Qt::ControlModifier);
+             pressKey(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"paste with Shift+Insert",
+         [](DropDownList *list, const QString &text) {
+             QApplication::clipboard()->setText(text);
+             focusList(list);
+             pressKey(Qt::Key_End);
+             pressKey(Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"input method",
+         [](DropDownList *list, const QString &text) {
+             focusList(list);
+             pressKey(Qt::Key_A, Qt::ControlModifier);
+             QInputMethodEvent compose(text.left(1), {});
+             QCoreApplication::sendEvent(QApplication::focusWidget(), &compose);
+             QInputMethodEvent commit;
+             commit.setCommitString(text);
+             QCoreApplication::sendEvent(QApplication::focusWidget(), &commit);
+         }},
+        {"drop",
+         [](DropDownList *list, const QString &text) {
+             focusList(list);
+             QLineEdit *field = list->lineEdit();
+             QMimeData mime;
+             mime.setText(text);
+             const QPointF at = field->rect().center();
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(field, &enter);
+             QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(field, &move);
+             QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(field, &drop);
+         }},
+    };
+    return ways;
+}
+
+// The text of every label of a sheet, by name.
+inline QMap<QString, QString> labelTexts(suntab::Sheet *sheet)
+{
+    QMap<QString, QString> texts;
+    for (const QLabel *label : sheet->findChildren<QLabel *>())
+        texts.insert(label->objectName(), label->text());
+    return texts;
+}
+
+// Tries every way of typing `text` into the list (a text that spells
+// another of its entries, say): each is refused. The list's text and
+// current entry stay, no handler runs, and no label of the sheet changes.
+inline void verifyTypingRefused(suntab::Sheet *sheet, suntab::DropDownList *list,
+                                const QString &text)
+{
+    QVERIFY(list);
+    const QMap<QString, QString> shown = labelTexts(sheet);
+    const QString listText = list->text();
+    const int index = list->listIndex();
+    QVERIFY(index >= 0);
+    for (const TypingWay &way : typingWays()) {
+        way.act(list, text);
+        const QByteArray what = list->objectName().toUtf8() + ", " + way.name;
+        QVERIFY2(list->text() == listText, what.constData());
+        QVERIFY2(list->listIndex() == index, what.constData());
+        QVERIFY2(labelTexts(sheet) == shown, what.constData());
+    }
+    // Nor does leaving the list choose anything: Tab, or where the list is
+    // the sheet's only control that takes the focus, the focus taken away.
+    QWidget *from = QApplication::focusWidget();
+    pressKey(Qt::Key_Tab);
+    if (QApplication::focusWidget() == from)
+        from->clearFocus();
+    QVERIFY(!list->hasFocus());
+    QCOMPARE(list->text(), listText);
+    QCOMPARE(list->listIndex(), index);
+    QVERIFY(labelTexts(sheet) == shown);
 }
 
 inline QString textOf(suntab::Sheet *sheet, const QString &label)
