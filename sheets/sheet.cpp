@@ -482,8 +482,7 @@ void Sheet::pairSizeLists(DropDownList *first, DropDownList *second, int &select
 {
     auto chose = [this, &selectedRow](DropDownList *chosen, DropDownList *partner) {
         const int k = chosen->listIndex();
-        const int partnerIndex = partner->listIndex();
-        const QString partnerText = partner->text();
+        // Both lists show the size of selectedRow as their current entry.
         const int row = selectedRow;
         // The partner shows the same size as its own current entry, so its
         // arrow keys, wheel and drop-down go on from the size shown; its
@@ -495,8 +494,7 @@ void Sheet::pairSizeLists(DropDownList *first, DropDownList *second, int &select
         } catch (...) {
             // A size that cannot be shown changes nothing: the partner list
             // and the chosen row go back with the chosen list itself.
-            partner->showEntry(partnerIndex);
-            partner->setText(partnerText);
+            partner->showEntry(row);
             selectedRow = row;
             throw;
         }
